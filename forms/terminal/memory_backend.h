@@ -1,0 +1,49 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/core/backend.h"
+
+namespace forms {
+
+// A screen in memory for tests: input is queued by the test, output is the last grid shown.
+class MemoryBackend final : public Backend {
+ public:
+  MemoryBackend(int width = 80, int height = 25) : width_(width), height_(height) {}
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void Present(const Grid& grid) override {
+    screen_ = grid;
+    ++presents_;
+  }
+  std::optional<InputEvent> NextInput() override;
+  void SetClipboard(const std::string& utf8) override { terminalClipboard_.push_back(utf8); }
+
+  // Queues input; each event is stamped one second after the one before unless it has a time.
+  void Push(InputEvent ev);
+  void Key(int keyCode, int charCode = 0, int shift = 0);
+  void Char(char c);  // a key that types c (letters give their capital as key code)
+  void Text(const std::string& s);
+  void Click(int x, int y, int buttonBits = button::Left);  // press and release
+  void Resize(int width, int height);
+
+  // Called when the queue is empty and input is asked for; it may queue more.
+  std::function<void()> onIdle;
+
+  const Grid& Screen() const { return screen_; }
+  const std::vector<std::string>& TerminalClipboard() const { return terminalClipboard_; }
+  int Presents() const { return presents_; }
+  bool Empty() const { return queue_.empty(); }
+
+ private:
+  int width_, height_;
+  int64_t clock_ = 0;
+  int presents_ = 0;
+  Grid screen_;
+  std::deque<InputEvent> queue_;
+  std::vector<std::string> terminalClipboard_;
+};
+
+}  // namespace forms
