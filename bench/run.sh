@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Benchmarks: indexing and first-screen time and memory on large generated help files,
+# side by side with a plain sequential read of the same file (wc -l).
+#
+#   bench/run.sh <build-dir>
+#
+# Generates bench/data/help-1mb, help-20mb and help-100mb (each a directory holding
+# Vantrel.HLP; regenerated only when the parameters or gen_help.cpp changed), then for
+# each runs
+#   wc -l                      best of 5, with the file warm in the page cache
+#   <build-dir>/bench/bench_index <dir>/ <last-topic-name>
+#                              best of BENCH_RUNS (default 3) runs
+# and prints one table. bench_index must print these lines on standard output
+# (other lines are ignored) and exit with status 0:
+#   index_ms=<float>   open the help file, index it and show "Contents"
+#   last_ms=<float>    then show the last topic of the file
+#   peak_kb=<int>      peak resident memory of the process, in KB
+#
+# Environment: BENCH_SETS (default "1mb 20mb 100mb") picks the files,
+# BENCH_RUNS the number of bench_index runs.
+set -euo pipefail
+
+usage() { echo "usage: bench/run.sh <build-dir>" >&2; exit 2; }
+[ $# -eq 1 ] || usage
+[ -d "$1" ] || { echo "bench/run.sh: no build directory $1" >&2; exit 2; }
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+data=$here/data
+sets=${BENCH_SETS:-1mb 20mb 100mb}
+runs=${BENCH_RUNS:-3}
+mkdir -p "$data"
+
+# name, size in MB, number of topics
+declare -A size_of=([1mb]=1 [20mb]=20 [100mb]=100)
+declare -A topics_of=([1mb]=300 [20mb]=6400 [100mb]=32000)
+
+now_ns() { date +%s%N; }
+
+# The generator: the build's gen_help target, or a direct compile when that fails.
+gen=$build/bench/gen_help
+log=$data/gen_help.log
+if ! cmake --build "$build" --target gen_help >"$log" 2>&1 || [ ! -x "$gen" ]; then
+  gen=$data/gen_help
+  if [ ! -x "$gen" ] || [ "$here/gen_help.cpp" -nt "$gen" ]; then
+    echo "building gen_help with ${CXX:-c++} (the build's target failed, see $log)"
+    "${CXX:-c++}" -std=c++20 -O2 -o "$gen" "$here/gen_help.cpp"
+  fi
+fi
+gen_sum=$(cksum < "$here/gen_help.cpp" | cut -d' ' -f1)
+
+# Makes data/help-<set>/Vantrel.HLP unless it is there with the same parameters;
+# sets $last to the name of its last topic.
+prepare() {
+  local set=$1 dir=$data/help-$1
+  local params="size=${size_of[$set]} topics=${topics_of[$set]} gen=$gen_sum"
+  local stamp=$dir/params
+  if [ -f "$dir/Vantrel.HLP" ] && [ -f "$stamp" ] && [ "$(head -n1 "$stamp")" = "$params" ]; then
+    last=$(sed -n 2p "$stamp")
+    return
+  fi
+  mkdir -p "$dir"
+  rm -f "$stamp"
+  echo "generating $dir/Vantrel.HLP (${size_of[$set]} MB, ${topics_of[$set]} topics)"
+  last=$("$gen" "$dir/Vantrel.HLP" "${size_of[$set]}" "${topics_of[$set]}" 2>/dev/null)
+  printf '%s\n%s\n' "$params" "$last" > "$stamp"
+}
+
+# Best of 5 runs of wc -l on a warm file, in milliseconds.
+time_wc() {
+  local file=$1 best="" t0 t1 ms
+  cat "$file" > /dev/null
+  for _ in 1 2 3 4 5; do
+    t0=$(now_ns)
+    wc -l < "$file" > /dev/null
+    t1=$(now_ns)
+    ms=$(( t1 - t0 ))
+    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+  done
+  awk -v ns="$best" 'BEGIN { printf "%.1f", ns / 1e6 }'
+}
+
+# Runs bench_index $runs times; sets idx, lst, peak (best times, largest peak) or "-".
+bench_index_bin=$build/bench/bench_index
+run_bench_index() {
+  local dir=$1 name=$2 out rc i v
+  idx=- lst=- peak=-
+  [ -x "$bench_index_bin" ] || return 0
+  for ((i = 0; i < runs; i++)); do
+    rc=0
+    out=$("$bench_index_bin" "$dir/" "$name") || rc=$?
+    if [ "$rc" -ne 0 ]; then
+      echo "bench_index $dir/ '$name' failed with status $rc; its output:" >&2
+      printf '%s\n' "$out" >&2
+      idx=fail lst=fail peak=fail
+      return 0
+    fi
+    v=$(printf '%s\n' "$out" | sed -n 's/^index_ms=\([0-9.]*\).*/\1/p' | head -n1)
+    [ -n "$v" ] && idx=$(awk -v a="$idx" -v b="$v" 'BEGIN { print (a == "-" || b + 0 < a + 0) ? b : a }')
+    v=$(printf '%s\n' "$out" | sed -n 's/^last_ms=\([0-9.]*\).*/\1/p' | head -n1)
+    [ -n "$v" ] && lst=$(awk -v a="$lst" -v b="$v" 'BEGIN { print (a == "-" || b + 0 < a + 0) ? b : a }')
+    v=$(printf '%s\n' "$out" | sed -n 's/^peak_kb=\([0-9]*\).*/\1/p' | head -n1)
+    [ -n "$v" ] && peak=$(awk -v a="$peak" -v b="$v" 'BEGIN { print (a == "-" || b + 0 > a + 0) ? b : a }')
+  done
+  if [ "$idx" = - ] || [ "$lst" = - ] || [ "$peak" = - ]; then
+    echo "bench_index printed no index_ms=, last_ms= or peak_kb= line; its output:" >&2
+    printf '%s\n' "$out" >&2
+  fi
+}
+
+rows=()
+for set in $sets; do
+  [ -n "${size_of[$set]:-}" ] || { echo "bench/run.sh: unknown set $set" >&2; exit 2; }
+  prepare "$set"
+  dir=$data/help-$set
+  file=$dir/Vantrel.HLP
+  bytes=$(stat -c %s "$file")
+  wc_ms=$(time_wc "$file")
+  run_bench_index "$dir" "$last"
+  rows+=("$(awk -v f="help-$set" -v b="$bytes" -v t="${topics_of[$set]}" -v w="$wc_ms" \
+              -v i="$idx" -v l="$lst" -v p="$peak" 'BEGIN {
+      mb = (p ~ /^[0-9]+$/) ? sprintf("%.1f", p / 1024) : p
+      r = (i ~ /^[0-9.]+$/ && w + 0 > 0) ? sprintf("%.1fx", i / w) : "-"
+      printf "%-11s %8.1f %7d %9s %14s %9s %8s %9s\n", f, b / 1e6, t, w, i, l, mb, r }')")
+done
+
+echo
+if [ ! -x "$bench_index_bin" ]; then
+  echo "bench_index is not built ($bench_index_bin missing): only the wc -l figures are shown."
+fi
+printf '%-11s %8s %7s %9s %14s %9s %8s %9s\n' \
+  file "size MB" topics "wc -l ms" "index+Contents" "last ms" "peak MB" "index/wc"
+for row in "${rows[@]}"; do printf '%s\n' "$row"; done
+empty=$(mktemp); base=$(time_wc "$empty"); rm -f "$empty"
+echo "(milliseconds; wc -l best of 5, with the file in the page cache, including about"
+echo " $base ms to start wc, measured on an empty file; bench_index best of $runs)"
