@@ -16,3 +16,11 @@ std::unique_ptr<Backend> OpenTerminal(std::string& why);
 void CloseTerminal();
 
 }  // namespace forms
+
+namespace forms {
+
+// After a failure that ends the program: when standard input is a terminal, asks for a key
+// and waits for it, so the message on standard error stays readable.
+void WaitForKeyIfTerminal();
+
+}  // namespace forms

@@ -1,0 +1,72 @@
+#include <algorithm>
+
+#include "engine/help.h"
+#include "window/help_main_form.h"
+
+namespace engine {
+
+int16_t LargerOf(const int16_t& a, const int16_t& b) { return a > b ? a : b; }
+int16_t SmallerOf(const int16_t& a, const int16_t& b) { return a > b ? b : a; }
+
+namespace {
+
+// Line i of the topic from column left on, exactly width characters.
+std::string ViewRow(const HelpState& s, int i, int left, int width) {
+  std::string row;
+  if (i >= 1 && i <= UpperBound(s.TopicLines)) {
+    const std::string& line = s.TopicLines[i];
+    int from = left - 1;
+    if (from < 0) {
+      row.assign(std::min(-from, width), ' ');
+      from = 0;
+    }
+    if (from < static_cast<int>(line.size()))
+      row.append(line, from, static_cast<size_t>(width) - row.size());
+  }
+  row.resize(std::max(0, width), ' ');
+  return row;
+}
+
+}  // namespace
+
+void HelpDrawTopic(const int16_t& topArg, const int16_t& leftArg) {
+  HelpState& s = State();
+  const int top = topArg, left = leftArg;  // the caller may pass TopLine and LeftColumn
+  int n = UpperBound(s.TopicLines);
+  if (n < top) return;
+  window::HelpMainForm& form = window::frmHelpMain();
+  forms::PictureBox& pct = form.pctBackground;
+  int h = pct.InnerHeight(), w = pct.InnerWidth();
+  int last = std::min(top + h, n);
+  int pad = top + h + s.BlankPadLines - last;
+  pct.SetPrintRow(0);
+  pct.SetPrintColumn(0);
+  for (int i = top; i <= last; ++i) pct.Print(ViewRow(s, i, left, w));
+  for (int i = 0; i < pad; ++i) pct.Print(s.BlankLine);
+  s.TopLine = Clamp16(top);
+  s.LeftColumn = Clamp16(left);
+
+  if (s.LinkLine > 0 && top <= s.LinkLine && s.LinkLine <= last) {
+    int linkColumn = s.LinkColumn, length = static_cast<int>(s.LinkTopic.size());
+    std::string text;
+    int cell = 0;
+    if (left <= linkColumn && linkColumn <= left + w) {
+      text = s.LinkTopic;
+      cell = linkColumn - left;
+    } else if (linkColumn + length >= left && left + w >= linkColumn) {
+      text = s.LinkTopic.substr(static_cast<size_t>(left - linkColumn));
+    }
+    if (!text.empty()) {
+      pct.SetPrintRow(s.LinkLine - top);
+      pct.SetPrintColumn(cell);
+      int saved = pct.ForeColor();
+      pct.SetForeColor(s.LinkColor);
+      pct.Print(text);
+      pct.SetForeColor(saved);
+    }
+  }
+  form.vscHelp.SetValue(s.TopLine);
+  form.Show();
+}
+
+}  // namespace engine

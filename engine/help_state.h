@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Where a topic's body starts in the help file (1-based) and how many lines it has.
+struct TopicEntry {
+  int32_t FilePos = 0;
+  int16_t LineCount = 0;
+};
+
+// The one state the help engine, the help window and the utility dialog share. Arrays keep
+// their index 0: TopicIndex/TopicNames 0..T, TopicLines 1..L (entry 0 unused), History 0..20.
+struct HelpState {
+  // Help file and topic index.
+  int16_t HelpFileNum = 0;
+  std::string HelpFileName;
+  std::vector<TopicEntry> TopicIndex;
+  std::vector<std::string> TopicNames;
+  // Current topic.
+  std::vector<std::string> TopicLines;
+  int16_t TopLine = 0;
+  int16_t LeftColumn = 0;
+  // Selected cross-reference.
+  std::string LinkTopic;
+  int16_t LinkLine = 0;
+  int16_t LinkColumn = 0;
+  // History.
+  std::vector<std::string> History;
+  int16_t HistoryCount = 0;
+  int16_t HistorySize = 0;
+  // Display settings.
+  int16_t LinkColor = 0;
+  std::string BlankLine;
+  int16_t BlankPadLines = 0;
+  int16_t UtilsBackColor = 0;
+  int16_t UtilsForeColor = 0;
+  // Closing.
+  int16_t HelpClosing = 0;
+};
+
+HelpState& State();
+
+// The upper bound of an array kept with its index 0 (0 when it is not allocated).
+inline int UpperBound(const std::vector<std::string>& v) {
+  return v.empty() ? 0 : static_cast<int>(v.size()) - 1;
+}
+
+// A number cut into the 16-bit range instead of wrapping around.
+inline int16_t Clamp16(int64_t v) {
+  return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+}
+
+constexpr int16_t kTrue = -1;
+constexpr int16_t kFalse = 0;
+
+}  // namespace engine

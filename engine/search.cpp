@@ -1,0 +1,7 @@
+#include "engine/help.h"
+
+namespace engine {
+
+void HelpSearch() {}
+
+}  // namespace engine

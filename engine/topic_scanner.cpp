@@ -1,0 +1,184 @@
+#include "engine/topic_scanner.h"
+
+#include <cstring>
+
+#include "forms/files/file_services.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+bool IsMarkerLine(std::string_view line) {
+  size_t end = line.size();
+  while (end > 0 && line[end - 1] == ' ') --end;
+  return line.substr(0, end) == ".TOPIC:";
+}
+
+uint8_t TopicScanner::Before(const uint8_t* p, size_t i, size_t back) const {
+  if (i >= back) return p[i - back];
+  return back - i == 1 ? prev1_ : prev2_;
+}
+
+// Skips ordinary lines from i, counting line ends, up to the next line start that may hold
+// a marker (its first byte is "." or a NUL, which the line rule drops). Returns n when none.
+size_t TopicScanner::ScanFor(const uint8_t* p, size_t n, size_t i) {
+  auto scalarStep = [&](size_t j) {
+    uint8_t b1 = Before(p, j, 1), b2 = Before(p, j, 2);
+    bool start = b1 == '\r' ? p[j] != '\n' : (b1 == '\n' && b2 == '\r');
+    return start && (p[j] == '.' || p[j] == 0);
+  };
+  for (; i < n && i < 2; ++i) {
+    if (scalarStep(i)) return i;
+    if (p[i] == '\r') ++lineEnds_;
+  }
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i dot = _mm_set1_epi8('.'), nul = _mm_setzero_si128();
+  __m128i acc = _mm_setzero_si128();
+  int pending = 0;
+  auto flush = [&] {
+    __m128i sums = _mm_sad_epu8(acc, _mm_setzero_si128());
+    lineEnds_ += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    acc = _mm_setzero_si128();
+    pending = 0;
+  };
+  while (i + 16 <= n) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+    __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 2));
+    __m128i isCr = _mm_cmpeq_epi8(v, cr);
+    __m128i afterCr = _mm_andnot_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v1, cr));
+    __m128i afterCrLf = _mm_and_si128(_mm_cmpeq_epi8(v1, lf), _mm_cmpeq_epi8(v2, cr));
+    __m128i lead = _mm_or_si128(_mm_cmpeq_epi8(v, dot), _mm_cmpeq_epi8(v, nul));
+    __m128i cand = _mm_and_si128(lead, _mm_or_si128(afterCr, afterCrLf));
+    int mask = _mm_movemask_epi8(cand);
+    if (mask != 0) {
+      flush();
+      int j = __builtin_ctz(static_cast<unsigned>(mask));
+      unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(isCr)) & ((1u << j) - 1);
+      lineEnds_ += __builtin_popcount(crs);
+      return i + j;
+    }
+    acc = _mm_sub_epi8(acc, isCr);
+    if (++pending == 255) flush();
+    i += 16;
+  }
+  flush();
+#endif
+  for (; i < n; ++i) {
+    if (scalarStep(i)) return i;
+    if (p[i] == '\r') ++lineEnds_;
+  }
+  return n;
+}
+
+// Adds the bytes of the line being collected up to its CR; returns the index after the CR,
+// or n with ended false when the line goes on in the next block.
+size_t TopicScanner::Collect(const uint8_t* p, size_t n, size_t i, bool& ended) {
+  const void* found = std::memchr(p + i, '\r', n - i);
+  size_t end = found ? static_cast<const uint8_t*>(found) - p : n;
+  for (size_t j = i; j < end && line_.size() < forms::kMaxLineBytes; ++j)
+    if (p[j] != 0) line_ += static_cast<char>(p[j]);
+  ended = found != nullptr;
+  if (!ended) return n;
+  ++lineEnds_;
+  return end + 1;
+}
+
+// A collected line is complete and the byte at nextPos (1-based) begins the next line.
+bool TopicScanner::LineDone(int64_t nextPos) {
+  if (mode_ == Mode::AfterName) {
+    if (onName) onName(std::move(line_), nextPos);
+    line_.clear();
+    bodyStart_ = lineEnds_;
+    mode_ = Mode::Scan;
+  } else if (mode_ == Mode::AfterMarker) {
+    line_.clear();
+    mode_ = Mode::Name;
+  } else {
+    line_.clear();
+    mode_ = Mode::Scan;
+  }
+  return true;
+}
+
+bool TopicScanner::Feed(std::string_view block) {
+  if (stopped_) return false;
+  const auto* p = reinterpret_cast<const uint8_t*>(block.data());
+  size_t n = block.size(), i = 0;
+  while (i < n && !stopped_) {
+    switch (mode_) {
+      case Mode::Scan:
+        i = ScanFor(p, n, i);
+        if (i < n) {
+          markerAt_ = lineEnds_;
+          mode_ = Mode::Marker;
+        }
+        break;
+      case Mode::Marker:
+      case Mode::Name: {
+        bool ended = false;
+        i = Collect(p, n, i, ended);
+        if (!ended) break;
+        if (mode_ == Mode::Name) {
+          mode_ = Mode::AfterName;
+        } else if (IsMarkerLine(line_)) {
+          if (onMarker && !onMarker(markerAt_ - bodyStart_)) stopped_ = true;
+          mode_ = Mode::AfterMarker;
+        } else {
+          mode_ = Mode::AfterLine;
+        }
+        break;
+      }
+      default:  // just after a collected line's CR: an LF there belongs to it
+        if (p[i] == '\n') ++i;
+        LineDone(base_ + static_cast<int64_t>(i) + 1);
+        break;
+    }
+  }
+  if (n >= 2) {
+    prev1_ = p[n - 1], prev2_ = p[n - 2];
+  } else if (n == 1) {
+    prev2_ = prev1_, prev1_ = p[0];
+  }
+  base_ += static_cast<int64_t>(n);
+  return !stopped_;
+}
+
+int64_t TopicScanner::Finish() {
+  int64_t end = base_ + 1;
+  if (stopped_) return 0;
+  switch (mode_) {
+    case Mode::Marker:  // the last line has no CR
+      if (IsMarkerLine(line_)) {
+        if (onMarker && !onMarker(markerAt_ - bodyStart_)) return 0;
+        mode_ = Mode::Name;
+        line_.clear();
+      } else {
+        return lineEnds_ - bodyStart_ + 1;
+      }
+      [[fallthrough]];
+    case Mode::Name:
+      mode_ = Mode::AfterName;
+      LineDone(end);
+      return 0;
+    case Mode::AfterMarker:  // a marker line ends the file: its topic has no name line
+      LineDone(end);
+      mode_ = Mode::AfterName;
+      LineDone(end);
+      return 0;
+    case Mode::AfterName:
+      LineDone(end);
+      return 0;
+    case Mode::AfterLine:
+      return lineEnds_ - bodyStart_;
+    case Mode::Scan:
+      break;
+  }
+  bool endsWithLineEnd = prev1_ == '\r' || (prev1_ == '\n' && prev2_ == '\r');
+  return lineEnds_ - bodyStart_ + (endsWithLineEnd ? 0 : 1);
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Reads a help file's bytes once, block by block, and reports its marker lines and topic
+// names with the line counts between them, by the text-file line rule. Ordinary lines
+// are only counted, never copied: the scan skips them 16 bytes at a time.
+class TopicScanner {
+ public:
+  // At each marker line, with the number of lines since the last name line (or the start
+  // of the file). Returning false stops the scan.
+  std::function<bool(int64_t lines)> onMarker;
+  // With the line after a marker line and the 1-based position of the byte after it.
+  std::function<void(std::string&& name, int64_t nextPos)> onName;
+
+  // The next bytes of the file, which must follow the ones fed before. False once stopped.
+  bool Feed(std::string_view block);
+  // At the end of the file; returns the number of lines since the last name line.
+  int64_t Finish();
+
+ private:
+  enum class Mode { Scan, Marker, Name, AfterMarker, AfterName, AfterLine };
+  size_t ScanFor(const uint8_t* p, size_t n, size_t i);
+  size_t Collect(const uint8_t* p, size_t n, size_t i, bool& ended);
+  bool LineDone(int64_t nextPos);
+  uint8_t Before(const uint8_t* p, size_t i, size_t back) const;
+
+  Mode mode_ = Mode::Scan;
+  bool stopped_ = false;
+  int64_t base_ = 0;        // 0-based offset of the block being fed
+  int64_t lineEnds_ = 0;    // CR bytes seen: each one ends a line
+  int64_t bodyStart_ = 0;   // lineEnds_ after the last name line
+  int64_t markerAt_ = 0;    // lineEnds_ before the line being collected
+  std::string line_;
+  // The last two bytes before the current block; the file starts as if after a line end.
+  uint8_t prev1_ = '\n', prev2_ = '\r';
+};
+
+// True for a line that opens a topic: ".TOPIC:" with nothing after it but blanks.
+bool IsMarkerLine(std::string_view line);
+
+}  // namespace engine
