@@ -16,6 +16,15 @@ void ButtonBarClick(int index) {
       form.pctBackground.SetFocus();
       engine::HelpShowTopic(s.History.at(s.HistoryCount + 1));
       break;
+    case 1:
+      engine::HelpSearch();
+      break;
+    case 3:
+      ShowHistoryList();
+      break;
+    case 4:
+      ShowCopyBox();
+      break;
     default:
       break;
   }

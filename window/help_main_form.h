@@ -40,5 +40,8 @@ void BackgroundKeyPress(int charCode);
 void BackgroundMouseUp(int button, int shift, int x, int y);
 void ButtonBarClick(int index);
 void SelectLink(bool backward);
+// The History... and Copy... buttons: the utility dialog in history and in copy mode.
+void ShowHistoryList();
+void ShowCopyBox();
 
 }  // namespace window

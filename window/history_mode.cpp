@@ -1,0 +1,7 @@
+#include "window/help_main_form.h"
+
+namespace window {
+
+void ShowHistoryList() {}
+
+}  // namespace window
