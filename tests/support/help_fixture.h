@@ -1,0 +1,79 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/help.h"
+#include "forms/core/application.h"
+#include "forms/core/code_page.h"
+#include "forms/files/file_services.h"
+#include "forms/terminal/memory_backend.h"
+#include "window/help_main_form.h"
+
+namespace testing_support {
+
+// A help file written from lines: each gets a CR LF; "{Name}" becomes a cross-reference.
+inline std::string HelpText(std::initializer_list<std::string> lines) {
+  std::string out;
+  for (const std::string& line : lines) {
+    for (char c : line) out += c == '{' ? '\x11' : c == '}' ? '\x10' : c;
+    out += "\r\n";
+  }
+  return out;
+}
+
+// A fresh forms service on an in-memory 80 x 25 screen, a fresh help state, and a
+// temporary directory for help and colour files.
+class HelpFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forms::App().Reset();
+    auto backend = std::make_unique<forms::MemoryBackend>(80, 25);
+    screen = backend.get();
+    forms::App().SetBackend(std::move(backend));
+    engine::State() = engine::HelpState{};
+    forms::CloseAll();
+    char tmpl[] = "/tmp/vantrel-test-XXXXXX";
+    dir = mkdtemp(tmpl);
+  }
+  void TearDown() override {
+    forms::App().Reset();
+    forms::CloseAll();
+    engine::State() = engine::HelpState{};
+    std::filesystem::remove_all(dir);
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string Tail() const { return dir + "/"; }
+  // Writes Vantrel.HLP and runs the start-up sequence with the directory as command line.
+  void Start(const std::string& helpBytes) {
+    Write("Vantrel.HLP", helpBytes);
+    engine::HelpStartup(Tail());
+  }
+  // Runs the event loop over the queued input.
+  void Run() { forms::App().Run(); }
+  std::string Row(int y) {
+    forms::App().Repaint();
+    return screen->Screen().RowText(y);
+  }
+  // A row of the text area (0..19) on an 80 x 25 screen, without the border and scroll bar.
+  std::string TextRow(int row) {
+    // Cut the UTF-8 row down to the 78 interior cells.
+    forms::App().Repaint();
+    const forms::Grid& g = screen->Screen();
+    std::string out;
+    for (int x = 1; x <= 78; ++x) forms::AppendUtf8(out, g.At(x, 4 + row).ch);
+    return out;
+  }
+  const std::vector<forms::MessageRecord>& Messages() { return forms::App().Messages(); }
+  std::string LastMessage() { return Messages().empty() ? "" : Messages().back().text; }
+
+  forms::MemoryBackend* screen = nullptr;
+  std::string dir;
+};
+
+}  // namespace testing_support
