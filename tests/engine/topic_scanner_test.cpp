@@ -1,0 +1,268 @@
+#include "engine/topic_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "forms/files/file_services.h"
+
+namespace {
+
+struct Topic {
+  std::string name;
+  int64_t filePos = 0;
+  int64_t lineCount = 0;
+  bool operator==(const Topic&) const = default;
+};
+
+// What an index records: the preamble's line count and every topic.
+struct Index {
+  int64_t preamble = 0;
+  std::vector<Topic> topics;
+  bool operator==(const Index&) const = default;
+};
+
+// Control bytes spelled out, so that a failing input can be pasted back into a test.
+std::string Shown(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\\') out += "\\\\";
+    else if (c < 32 || c > 126) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+void PrintTo(const Topic& t, std::ostream* os) {
+  std::string name = t.name.size() > 60 ? t.name.substr(0, 60) + "..." : t.name;
+  *os << "{\"" << Shown(name) << "\" (" << t.name.size() << " bytes), pos " << t.filePos
+      << ", " << t.lineCount << " lines}";
+}
+
+void PrintTo(const Index& x, std::ostream* os) {
+  *os << "preamble " << x.preamble << " lines";
+  for (const Topic& t : x.topics) {
+    *os << "\n  ";
+    PrintTo(t, os);
+  }
+}
+
+// The marker test written out the plain way, independent of the scanner's own.
+bool IsMarker(std::string line) {
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line == ".TOPIC:";
+}
+
+// The index built the slow way: the file read line by line, as registration describes it.
+Index ReadIndex(const std::string& path) {
+  const int num = forms::FreeFile();
+  EXPECT_TRUE(forms::OpenForInput(num, path));
+  Index x;
+  int64_t n = 0;
+  std::string line;
+  while (!forms::Eof(num)) {
+    forms::LineInput(num, line);
+    if (!IsMarker(line)) {
+      ++n;
+      continue;
+    }
+    (x.topics.empty() ? x.preamble : x.topics.back().lineCount) = n;
+    n = 0;
+    Topic t;
+    forms::LineInput(num, t.name);
+    t.filePos = forms::Seek(num);
+    x.topics.push_back(std::move(t));
+  }
+  (x.topics.empty() ? x.preamble : x.topics.back().lineCount) = n;
+  forms::Close(num);
+  return x;
+}
+
+// Block sizes to feed, given the file's bytes: the next block's length at each offset.
+struct Split {
+  const char* label;
+  std::function<size_t(const std::string& bytes, size_t at, std::mt19937& rng)> next;
+};
+
+size_t Fixed(size_t n, const std::string& bytes, size_t at) {
+  return std::min(n, bytes.size() - at);
+}
+
+const std::vector<Split>& Splits() {
+  static const std::vector<Split> splits = {
+      {"1 byte", [](auto& b, size_t at, auto&) { return Fixed(1, b, at); }},
+      {"2 bytes", [](auto& b, size_t at, auto&) { return Fixed(2, b, at); }},
+      {"15 bytes", [](auto& b, size_t at, auto&) { return Fixed(15, b, at); }},
+      {"16 bytes", [](auto& b, size_t at, auto&) { return Fixed(16, b, at); }},
+      {"17 bytes", [](auto& b, size_t at, auto&) { return Fixed(17, b, at); }},
+      {"random up to 40",
+       [](auto& b, size_t at, auto& rng) { return Fixed(1 + rng() % 40, b, at); }},
+      {"random up to 4096",
+       [](auto& b, size_t at, auto& rng) { return Fixed(1 + rng() % 4096, b, at); }},
+      // Every CR ends a block, so each LF that belongs to it starts the next one.
+      {"after each CR",
+       [](auto& b, size_t at, auto&) {
+         size_t cr = b.find('\r', at);
+         return cr == std::string::npos ? b.size() - at : cr + 1 - at;
+       }},
+      {"whole", [](auto& b, size_t at, auto&) { return b.size() - at; }},
+  };
+  return splits;
+}
+
+// The index the scanner reports for the bytes up to the first Ctrl+Z, fed in blocks. Each
+// block is a separate allocation, so that a read outside it trips the address sanitizer.
+Index ScanIndex(const std::string& file, const Split& split, uint32_t seed) {
+  const std::string bytes = file.substr(0, file.find('\x1a'));
+  std::mt19937 rng(seed);
+  Index x;
+  size_t names = 0;
+  engine::TopicScanner scanner;
+  scanner.onMarker = [&](int64_t lines) {
+    EXPECT_EQ(names, x.topics.size()) << "a marker came before the name of the one before it";
+    (x.topics.empty() ? x.preamble : x.topics.back().lineCount) = lines;
+    x.topics.push_back(Topic{"<no name reported>", -1, 0});
+    return true;
+  };
+  scanner.onName = [&](std::string&& name, int64_t nextPos) {
+    EXPECT_EQ(names + 1, x.topics.size()) << "a name without a marker before it";
+    if (names++ >= x.topics.size()) return;
+    x.topics[names - 1].name = std::move(name);
+    x.topics[names - 1].filePos = nextPos;
+  };
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t n = split.next(bytes, at, rng);
+    auto block = std::make_unique<char[]>(n);
+    std::copy_n(bytes.data() + at, n, block.get());
+    EXPECT_TRUE(scanner.Feed(std::string_view(block.get(), n)));
+    at += n;
+  }
+  const int64_t last = scanner.Finish();
+  (x.topics.empty() ? x.preamble : x.topics.back().lineCount) = last;
+  return x;
+}
+
+class TopicScannerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vantrel_scanner_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  Index Reference(const std::string& bytes) {
+    const std::string path = dir_ + "/Vantrel.HLP";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return ReadIndex(path);
+  }
+  std::string dir_;
+};
+
+std::string Repeat(char c, size_t n) { return std::string(n, c); }
+
+TEST_F(TopicScannerTest, MatchesLineReaderOnHandWrittenFiles) {
+  const std::string longName = Repeat('n', 40000);
+  struct Case {
+    const char* label;
+    std::string bytes;
+    Index want;
+  };
+  const std::vector<Case> cases = {
+      {"CR LF line ends", "pre\r\n.TOPIC:\r\nA\r\nx\r\ny\r\n", {1, {{"A", 18, 2}}}},
+      {"CR line ends", "pre\r.TOPIC:\rA\rx\ry\r", {1, {{"A", 15, 2}}}},
+      {"LF line ends: one long line, no topic", "pre\n.TOPIC:\nA\nx\n", {1, {}}},
+      {"an LF after CR LF starts the next line", "\r\n\n.TOPIC:\r\nA\r\n", {3, {}}},
+      {"trailing blanks and a name that reads like a marker",
+       ".TOPIC:   \r\n.TOPIC:\r\n.TOPIC:\t\r\n .TOPIC:\r\n.topic:\r\n",
+       {0, {{".TOPIC:", 22, 3}}}},
+      {"Ctrl+Z in the middle of a topic",
+       ".TOPIC:\r\nA\r\nx\r\ny\x1az\r\n.TOPIC:\r\nB\r\n",
+       {0, {{"A", 13, 2}}}},
+      {"NUL inside the marker and in the name",
+       ".TO\0PIC:\r\nA\0B\r\nx\r\n\0.TOPIC:\r\nC\r\n"s,
+       {0, {{"AB", 15, 1}, {"C", 30, 0}}}},
+      {"marker as the last line with CR LF", ".TOPIC:\r\nA\r\nx\r\n.TOPIC:\r\n",
+       {0, {{"A", 13, 1}, {"", 25, 0}}}},
+      {"marker as the last line with CR", ".TOPIC:\r\nA\r\nx\r\n.TOPIC:\r",
+       {0, {{"A", 13, 1}, {"", 24, 0}}}},
+      {"marker as the last line without CR", ".TOPIC:\r\nA\r\nx\r\n.TOPIC:",
+       {0, {{"A", 13, 1}, {"", 23, 0}}}},
+      {"name line as the last line without CR", "p\r.TOPIC:\r\nLast", {1, {{"Last", 16, 0}}}},
+      {"name line as the last line with CR", "p\r.TOPIC:\r\nLast\r", {1, {{"Last", 17, 0}}}},
+      {"a 40,000-byte name is cut to 32767 bytes",
+       ".TOPIC:\r\n" + longName + "\r\nbody\r\n",
+       {0, {{Repeat('n', 32767), 40012, 1}}}},
+      {"a last body line without CR counts", ".TOPIC:\r\nA\r\nx\r\ny", {0, {{"A", 13, 2}}}},
+      {"an empty file", "", {0, {}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(Reference(c.bytes), c.want);
+    for (const Split& split : Splits()) {
+      SCOPED_TRACE(split.label);
+      EXPECT_EQ(ScanIndex(c.bytes, split, 1), c.want);
+    }
+  }
+}
+
+// A random help file from pieces weighted toward the bytes the line rule and the marker
+// test treat specially.
+std::string RandomFile(std::mt19937& rng) {
+  static const std::vector<std::pair<int, std::string>> pieces = {
+      {6, "\r"}, {6, "\n"}, {8, "\r\n"}, {3, std::string(1, '\0')}, {4, "."}, {4, " "},
+      {2, "\t"}, {1, "\x1a"}, {5, ".TOPIC:"}, {3, ".TOPIC: "}, {2, ".topic:"},
+      {2, " .TOPIC:"}, {6, "\r\n.TOPIC:\r\n"}, {2, "\r.TOPIC:\r"}, {10, "letters"},
+  };
+  static const int total = [] {
+    int t = 0;
+    for (auto& p : pieces) t += p.first;
+    return t;
+  }();
+  std::string out;
+  const int count = static_cast<int>(rng() % 120);
+  for (int i = 0; i < count; ++i) {
+    int pick = static_cast<int>(rng() % total);
+    size_t k = 0;
+    while (pick >= pieces[k].first) pick -= pieces[k++].first;
+    if (pieces[k].second == "letters") {
+      // Runs long enough for the 16-byte steps, now and then longer than a block.
+      const size_t len = rng() % 8 == 0 ? 1 + rng() % 100 : 1 + rng() % 20;
+      for (size_t j = 0; j < len; ++j) out += static_cast<char>('a' + rng() % 26);
+    } else {
+      out += pieces[k].second;
+    }
+  }
+  return out;
+}
+
+TEST_F(TopicScannerTest, MatchesLineReaderOnRandomFiles) {
+  for (uint32_t seed = 1; seed <= 3000; ++seed) {
+    std::mt19937 rng(seed);
+    const std::string bytes = RandomFile(rng);
+    const Index want = Reference(bytes);
+    for (const Split& split : Splits()) {
+      const Index got = ScanIndex(bytes, split, seed);
+      ASSERT_EQ(got, want) << "seed " << seed << ", blocks " << split.label << ", file \""
+                           << Shown(bytes) << "\"";
+    }
+  }
+}
+
+}  // namespace
