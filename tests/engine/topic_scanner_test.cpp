@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 struct Topic {
   std::string name;
   int64_t filePos = 0;
@@ -197,7 +199,7 @@ TEST_F(TopicScannerTest, MatchesLineReaderOnHandWrittenFiles) {
        {0, {{"A", 13, 2}}}},
       {"NUL inside the marker and in the name",
        ".TO\0PIC:\r\nA\0B\r\nx\r\n\0.TOPIC:\r\nC\r\n"s,
-       {0, {{"AB", 15, 1}, {"C", 30, 0}}}},
+       {0, {{"AB", 16, 1}, {"C", 32, 0}}}},
       {"marker as the last line with CR LF", ".TOPIC:\r\nA\r\nx\r\n.TOPIC:\r\n",
        {0, {{"A", 13, 1}, {"", 25, 0}}}},
       {"marker as the last line with CR", ".TOPIC:\r\nA\r\nx\r\n.TOPIC:\r",
@@ -211,6 +213,11 @@ TEST_F(TopicScannerTest, MatchesLineReaderOnHandWrittenFiles) {
        {0, {{Repeat('n', 32767), 40012, 1}}}},
       {"a last body line without CR counts", ".TOPIC:\r\nA\r\nx\r\ny", {0, {{"A", 13, 2}}}},
       {"an empty file", "", {0, {}}},
+      // Far more line ends than a byte counter holds, with no marker candidate among them.
+      {"5000 empty lines ahead of the first topic", Repeat('\r', 5000) + ".TOPIC:\rA\rx",
+       {5000, {{"A", 5011, 1}}}},
+      {"40,000 body lines are reported unclamped", ".TOPIC:\r\nA\r\n" + Repeat('\r', 40000),
+       {0, {{"A", 13, 40000}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

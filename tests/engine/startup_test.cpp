@@ -1,0 +1,120 @@
+#include <string>
+
+#include "support/help_fixture.h"
+
+namespace {
+
+using testing_support::HelpFixture;
+using testing_support::HelpText;
+
+TEST(CommandTailTest, UpperCasedWithoutLeadingBlanks) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string tail;
+  } cases[] = {
+      {{"vantrel"}, ""},
+      {{"vantrel", "c:\\docs\\"}, "C:\\DOCS\\"},
+      {{"vantrel", "  docs/  "}, "DOCS/  "},
+      {{"vantrel", "my", "dir/"}, "MY DIR/"},
+      {{"vantrel", "a\rb"}, "A"},
+      {{"vantrel", "\xe4x/"}, "\xe4X/"},
+  };
+  for (auto& c : cases)
+    EXPECT_EQ(engine::CommandTail(static_cast<int>(c.args.size()), c.args.data()), c.tail);
+}
+
+class StartupTest : public HelpFixture {};
+
+TEST_F(StartupTest, ShowsContentsInTheCentredWindow) {
+  Start(HelpText({"preamble", ".TOPIC:", "Contents", "Welcome\tto help", ".TOPIC:", "Other"}));
+  auto& form = window::frmHelpMain();
+  EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(form.Left(), 0);
+  EXPECT_EQ(form.Top(), 0);
+  EXPECT_EQ(Row(0).find("Help: Contents") != std::string::npos, true);
+  EXPECT_EQ(TextRow(0).substr(0, 18), "Welcome    to help");  // the tab in column 8
+  EXPECT_NE(Row(2).find("Contents"), std::string::npos);
+  EXPECT_NE(Row(2).find("Exit"), std::string::npos);
+}
+
+TEST_F(StartupTest, WindowIsCentredOnTallerScreens) {
+  for (auto [height, top] : {std::pair{43, 9}, std::pair{50, 12}, std::pair{24, 0}}) {
+    forms::App().Reset();
+    engine::State() = engine::HelpState{};
+    forms::CloseAll();
+    forms::App().SetBackend(std::make_unique<forms::MemoryBackend>(80, height));
+    Start(HelpText({".TOPIC:", "Contents", "x"}));
+    EXPECT_EQ(window::frmHelpMain().Top(), top) << height;
+  }
+}
+
+// Start-up failures show one message and leave no form loaded, so the program ends.
+TEST_F(StartupTest, FailuresEndTheProgram) {
+  engine::HelpStartup(Tail());
+  EXPECT_EQ(LastMessage(), "Help file " + Tail() + "Vantrel.HLP not found.");
+  EXPECT_FALSE(forms::App().AnyLoaded());
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].title, "Help");
+
+  forms::App().ClearMessages();
+  Start("no topics here\r\n");
+  EXPECT_EQ(LastMessage(), Tail() + "Vantrel.HLP is not a valid Help file.");
+  EXPECT_FALSE(forms::App().AnyLoaded());
+}
+
+TEST_F(StartupTest, WithoutContentsTheEmptyWindowOpens) {
+  Start(HelpText({".TOPIC:", "Index", "x"}));
+  EXPECT_EQ(LastMessage(), "Help topic 'Contents' not found.");
+  auto& form = window::frmHelpMain();
+  EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(form.Caption(), "Help");
+  EXPECT_EQ(TextRow(0), std::string(78, ' '));
+  screen->Key(forms::key::Escape, 27);
+  Run();
+  EXPECT_FALSE(forms::App().AnyLoaded());
+}
+
+TEST_F(StartupTest, DirectoryIsFoundWithoutRegardToCase) {
+  std::filesystem::create_directories(dir + "/docs");
+  std::ofstream(dir + "/docs/vantrel.hlp", std::ios::binary) << HelpText({".TOPIC:", "Contents", "found"});
+  std::string tail = engine::CommandTail(2, std::vector<const char*>{"vantrel", (dir + "/docs/").c_str()}.data());
+  engine::HelpStartup(tail);
+  EXPECT_TRUE(Messages().empty()) << LastMessage();
+  EXPECT_EQ(TextRow(0).substr(0, 5), "found");
+}
+
+TEST_F(StartupTest, ExitAndEscCloseHelp) {
+  for (bool useEsc : {false, true}) {
+    forms::App().Reset();
+    engine::State() = engine::HelpState{};
+    forms::CloseAll();
+    forms::App().SetBackend(std::make_unique<forms::MemoryBackend>(80, 25));
+    screen = static_cast<forms::MemoryBackend*>(&forms::App().Screen());
+    Start(HelpText({".TOPIC:", "Contents", "x"}));
+    int fileNum = engine::State().HelpFileNum;
+    ASSERT_TRUE(forms::IsOpen(fileNum));
+    if (useEsc) {
+      screen->Key(forms::key::Escape, 27);
+    } else {
+      screen->Key('E', 0, forms::shift::Alt);
+    }
+    Run();
+    EXPECT_EQ(engine::State().HelpClosing, engine::kTrue);
+    EXPECT_EQ(engine::State().HelpFileNum, 0);
+    EXPECT_FALSE(forms::IsOpen(fileNum));
+    EXPECT_FALSE(forms::App().AnyLoaded());
+  }
+}
+
+TEST_F(StartupTest, AnUnloadFromElsewhereOnlyHides) {
+  Start(HelpText({".TOPIC:", "Contents", "x", ".TOPIC:", "Next", "y"}));
+  auto& form = window::frmHelpMain();
+  EXPECT_FALSE(forms::App().Unload(form));
+  EXPECT_TRUE(window::HelpMainLoaded());
+  EXPECT_FALSE(form.Visible());
+  EXPECT_TRUE(forms::IsOpen(engine::State().HelpFileNum));
+  engine::HelpShowTopic("Next");
+  EXPECT_TRUE(form.Visible());
+}
+
+}  // namespace
