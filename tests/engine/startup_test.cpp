@@ -118,3 +118,34 @@ TEST_F(StartupTest, AnUnloadFromElsewhereOnlyHides) {
 }
 
 }  // namespace
+
+namespace {
+
+// Screens smaller than the window cut it off; it stays usable, and a resize repaints.
+TEST_F(StartupTest, SmallScreensAndResize) {
+  std::string bytes = HelpText({".TOPIC:", "Contents"});
+  for (int i = 1; i <= 40; ++i) bytes += "Line " + std::to_string(i) + "\r\n";
+  for (auto [w, h] : {std::pair{60, 20}, std::pair{80, 24}}) {
+    forms::App().Reset();
+    engine::State() = engine::HelpState{};
+    forms::CloseAll();
+    auto backend = std::make_unique<forms::MemoryBackend>(w, h);
+    screen = backend.get();
+    forms::App().SetBackend(std::move(backend));
+    Start(bytes);
+    screen->Key(forms::key::PageDown);
+    Run();
+    EXPECT_EQ(engine::State().TopLine, 21);
+    EXPECT_EQ(window::frmHelpMain().Left(), (w - 80) / 2);
+    EXPECT_EQ(screen->Screen().Width(), w);
+  }
+  screen->Resize(100, 30);
+  Run();
+  EXPECT_EQ(screen->Screen().Width(), 100);
+  EXPECT_EQ(screen->Screen().Height(), 30);
+  // The window keeps its place; the rest is desktop.
+  EXPECT_EQ(screen->Screen().At(1, 4).ch, U'L');
+  EXPECT_NE(screen->Screen().At(95, 28).ch, U' ');
+}
+
+}  // namespace
