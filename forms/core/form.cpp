@@ -56,8 +56,9 @@ void Form::SetControlBox(bool v) { controlBox_ = v, Changed(); }
 
 void Form::Show(bool modal) {
   if (!loaded_) return;
+  // Showing a visible form modelessly changes nothing, not even its place in the z-order.
+  if (!visible_ || modal) App().BringToFront(*this);
   visible_ = true;
-  App().BringToFront(*this);
   if (!active_ || !active_->CanFocus()) FocusNext(nullptr, false);
   if (modal) App().RunModal(*this);
 }
