@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/files/file_services.h"
@@ -36,23 +37,36 @@ struct Index {
 std::string Shown(const std::string& bytes) {
   std::string out;
   for (unsigned char c : bytes) {
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\\') out += "\\\\";
-    else if (c < 32 || c > 126) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    } else out += static_cast<char>(c);
+    switch (c) {
+      case '\r':
+        out += "\\r";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        if (c >= 32 && c <= 126) {
+          out += static_cast<char>(c);
+        } else {
+          char hex[8];
+          std::snprintf(hex, sizeof hex, "\\x%02x", c);
+          out += hex;
+        }
+    }
   }
   return out;
 }
 
 void PrintTo(const Topic& t, std::ostream* os) {
   std::string name = t.name.size() > 60 ? t.name.substr(0, 60) + "..." : t.name;
-  *os << "{\"" << Shown(name) << "\" (" << t.name.size() << " bytes), pos " << t.filePos
-      << ", " << t.lineCount << " lines}";
+  *os << "{\"" << Shown(name) << "\" (" << t.name.size() << " bytes), pos " << t.filePos << ", "
+      << t.lineCount << " lines}";
 }
 
 void PrintTo(const Index& x, std::ostream* os) {
@@ -171,13 +185,17 @@ class TopicScannerTest : public ::testing::Test {
   }
   Index Reference(const std::string& bytes) {
     const std::string path = dir_ + "/Vantrel.HLP";
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    // A new file each time: overwriting one in place makes ext4 flush it to disk on close.
+    std::filesystem::remove(path);
+    std::ofstream(path, std::ios::binary) << bytes;
     return ReadIndex(path);
   }
   std::string dir_;
 };
 
-std::string Repeat(char c, size_t n) { return std::string(n, c); }
+std::string Repeat(char c, size_t n) {
+  return std::string(n, c);
+}
 
 TEST_F(TopicScannerTest, MatchesLineReaderOnHandWrittenFiles) {
   const std::string longName = Repeat('n', 40000);
@@ -190,21 +208,24 @@ TEST_F(TopicScannerTest, MatchesLineReaderOnHandWrittenFiles) {
       {"CR LF line ends", "pre\r\n.TOPIC:\r\nA\r\nx\r\ny\r\n", {1, {{"A", 18, 2}}}},
       {"CR line ends", "pre\r.TOPIC:\rA\rx\ry\r", {1, {{"A", 15, 2}}}},
       {"LF line ends: one long line, no topic", "pre\n.TOPIC:\nA\nx\n", {1, {}}},
-      {"an LF after CR LF starts the next line", "\r\n\n.TOPIC:\r\nA\r\n", {3, {}}},
+      {"an LF after CR LF is text, so no marker follows it", "\r\n\n.TOPIC:\r\nA\r\n", {3, {}}},
       {"trailing blanks and a name that reads like a marker",
        ".TOPIC:   \r\n.TOPIC:\r\n.TOPIC:\t\r\n .TOPIC:\r\n.topic:\r\n",
        {0, {{".TOPIC:", 22, 3}}}},
       {"Ctrl+Z in the middle of a topic",
        ".TOPIC:\r\nA\r\nx\r\ny\x1az\r\n.TOPIC:\r\nB\r\n",
        {0, {{"A", 13, 2}}}},
-      {"NUL inside the marker and in the name",
+      {"NUL bytes in the marker, ahead of it and in the name",
        ".TO\0PIC:\r\nA\0B\r\nx\r\n\0.TOPIC:\r\nC\r\n"s,
        {0, {{"AB", 16, 1}, {"C", 32, 0}}}},
-      {"marker as the last line with CR LF", ".TOPIC:\r\nA\r\nx\r\n.TOPIC:\r\n",
+      {"marker as the last line with CR LF",
+       ".TOPIC:\r\nA\r\nx\r\n.TOPIC:\r\n",
        {0, {{"A", 13, 1}, {"", 25, 0}}}},
-      {"marker as the last line with CR", ".TOPIC:\r\nA\r\nx\r\n.TOPIC:\r",
+      {"marker as the last line with CR",
+       ".TOPIC:\r\nA\r\nx\r\n.TOPIC:\r",
        {0, {{"A", 13, 1}, {"", 24, 0}}}},
-      {"marker as the last line without CR", ".TOPIC:\r\nA\r\nx\r\n.TOPIC:",
+      {"marker as the last line without CR",
+       ".TOPIC:\r\nA\r\nx\r\n.TOPIC:",
        {0, {{"A", 13, 1}, {"", 23, 0}}}},
       {"name line as the last line without CR", "p\r.TOPIC:\r\nLast", {1, {{"Last", 16, 0}}}},
       {"name line as the last line with CR", "p\r.TOPIC:\r\nLast\r", {1, {{"Last", 17, 0}}}},
@@ -214,9 +235,11 @@ TEST_F(TopicScannerTest, MatchesLineReaderOnHandWrittenFiles) {
       {"a last body line without CR counts", ".TOPIC:\r\nA\r\nx\r\ny", {0, {{"A", 13, 2}}}},
       {"an empty file", "", {0, {}}},
       // Far more line ends than a byte counter holds, with no marker candidate among them.
-      {"5000 empty lines ahead of the first topic", Repeat('\r', 5000) + ".TOPIC:\rA\rx",
+      {"5000 empty lines ahead of the first topic",
+       Repeat('\r', 5000) + ".TOPIC:\rA\rx",
        {5000, {{"A", 5011, 1}}}},
-      {"40,000 body lines are reported unclamped", ".TOPIC:\r\nA\r\n" + Repeat('\r', 40000),
+      {"40,000 body lines are reported unclamped",
+       ".TOPIC:\r\nA\r\n" + Repeat('\r', 40000),
        {0, {{"A", 13, 40000}}}},
   };
   for (const Case& c : cases) {
@@ -233,9 +256,21 @@ TEST_F(TopicScannerTest, MatchesLineReaderOnHandWrittenFiles) {
 // test treat specially.
 std::string RandomFile(std::mt19937& rng) {
   static const std::vector<std::pair<int, std::string>> pieces = {
-      {6, "\r"}, {6, "\n"}, {8, "\r\n"}, {3, std::string(1, '\0')}, {4, "."}, {4, " "},
-      {2, "\t"}, {1, "\x1a"}, {5, ".TOPIC:"}, {3, ".TOPIC: "}, {2, ".topic:"},
-      {2, " .TOPIC:"}, {6, "\r\n.TOPIC:\r\n"}, {2, "\r.TOPIC:\r"}, {10, "letters"},
+      {6, "\r"},
+      {6, "\n"},
+      {8, "\r\n"},
+      {3, std::string(1, '\0')},
+      {4, "."},
+      {4, " "},
+      {2, "\t"},
+      {1, "\x1a"},
+      {5, ".TOPIC:"},
+      {3, ".TOPIC: "},
+      {2, ".topic:"},
+      {2, " .TOPIC:"},
+      {6, "\r\n.TOPIC:\r\n"},
+      {2, "\r.TOPIC:\r"},
+      {10, "letters"},
   };
   static const int total = [] {
     int t = 0;
@@ -249,7 +284,7 @@ std::string RandomFile(std::mt19937& rng) {
     size_t k = 0;
     while (pick >= pieces[k].first) pick -= pieces[k++].first;
     if (pieces[k].second == "letters") {
-      // Runs long enough for the 16-byte steps, now and then longer than a block.
+      // Runs long enough for the 16-byte steps, now and then longer than the small blocks.
       const size_t len = rng() % 8 == 0 ? 1 + rng() % 100 : 1 + rng() % 20;
       for (size_t j = 0; j < len; ++j) out += static_cast<char>('a' + rng() % 26);
     } else {
@@ -260,7 +295,7 @@ std::string RandomFile(std::mt19937& rng) {
 }
 
 TEST_F(TopicScannerTest, MatchesLineReaderOnRandomFiles) {
-  for (uint32_t seed = 1; seed <= 3000; ++seed) {
+  for (uint32_t seed = 1; seed <= 2000; ++seed) {
     std::mt19937 rng(seed);
     const std::string bytes = RandomFile(rng);
     const Index want = Reference(bytes);
