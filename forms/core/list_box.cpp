@@ -1,0 +1,249 @@
+#include "forms/core/list_box.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+#include "forms/core/application.h"
+#include "forms/core/draw.h"
+#include "forms/core/error.h"
+
+namespace forms {
+namespace {
+
+// Capitals of code page 850: a..z and the accented letters that have a capital form.
+constexpr std::array<uint8_t, 256> MakeCapitals() {
+  std::array<uint8_t, 256> t{};
+  for (int i = 0; i < 256; ++i) t[i] = static_cast<uint8_t>(i >= 'a' && i <= 'z' ? i - 32 : i);
+  constexpr uint8_t pairs[][2] = {
+      {0x81, 0x9A}, {0x82, 0x90}, {0x83, 0xB6}, {0x84, 0x8E}, {0x85, 0xB7}, {0x86, 0x8F},
+      {0x87, 0x80}, {0x88, 0xD2}, {0x89, 0xD3}, {0x8A, 0xD4}, {0x8B, 0xD8}, {0x8C, 0xD7},
+      {0x8D, 0xDE}, {0x91, 0x92}, {0x93, 0xE2}, {0x94, 0x99}, {0x95, 0xE3}, {0x96, 0xEA},
+      {0x97, 0xEB}, {0x9B, 0x9D}, {0xA0, 0xB5}, {0xA1, 0xD6}, {0xA2, 0xE0}, {0xA3, 0xE9},
+      {0xA4, 0xA5}, {0xC6, 0xC7}, {0xD0, 0xD1}, {0xE4, 0xE5}, {0xE7, 0xE8}, {0xEC, 0xED}};
+  for (auto& p : pairs) t[p[0]] = p[1];
+  return t;
+}
+
+constexpr std::array<uint8_t, 256> kCapitals = MakeCapitals();
+
+uint8_t Capital(char c) { return kCapitals[static_cast<uint8_t>(c)]; }
+
+std::string Folded(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(Capital(c));
+  return out;
+}
+
+}  // namespace
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    int d = Capital(a[i]) - Capital(b[i]);
+    if (d != 0) return d;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+ListBox::ListBox(Form& form, std::string name) : Control(form, std::move(name)) {
+  SetTabStop(true);
+}
+
+void ListBox::SetSorted(bool v) {
+  Settle();
+  sorted_ = v;
+}
+
+void ListBox::AddEntry(const std::string& text) {
+  if (sorted_) pending_.push_back(text);
+  else items_.push_back(text);
+  Changed();
+}
+
+void ListBox::Clear() {
+  items_.clear();
+  pending_.clear();
+  selected_ = -1;
+  top_ = 0;
+  Changed();
+}
+
+// Adding one at a time puts the newest of equal items first, so the pending items are
+// sorted by key and, among equal keys, newest first; on a tie they go before the listed ones.
+void ListBox::Settle() const {
+  if (pending_.empty()) return;
+  std::vector<std::string> keys;
+  keys.reserve(pending_.size());
+  for (auto& p : pending_) keys.push_back(Folded(p));
+  std::vector<int> order(pending_.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    int c = keys[a].compare(keys[b]);
+    return c != 0 ? c < 0 : a > b;
+  });
+  std::vector<std::string> merged;
+  merged.reserve(items_.size() + pending_.size());
+  size_t i = 0;
+  int newSelected = -1;
+  for (int p : order) {
+    while (i < items_.size() && CompareNoCase(items_[i], pending_[p]) < 0) {
+      if (static_cast<int>(i) == selected_) newSelected = static_cast<int>(merged.size());
+      merged.push_back(std::move(items_[i++]));
+    }
+    merged.push_back(std::move(pending_[p]));
+  }
+  for (; i < items_.size(); ++i) {
+    if (static_cast<int>(i) == selected_) newSelected = static_cast<int>(merged.size());
+    merged.push_back(std::move(items_[i]));
+  }
+  items_ = std::move(merged);
+  pending_.clear();
+  selected_ = newSelected;
+}
+
+const std::string& ListBox::List(int index) const {
+  Settle();
+  if (index < 0 || index >= ListCount()) throw Error("Invalid list index " + std::to_string(index));
+  return items_[index];
+}
+
+int ListBox::SelectedIndex() const {
+  Settle();
+  return selected_;
+}
+
+void ListBox::SetSelectedIndex(int index) {
+  Settle();
+  if (index < -1 || index >= ListCount())
+    throw Error("Invalid property value " + std::to_string(index));
+  selected_ = index;
+  if (index >= 0) Select(index);
+  Changed();
+}
+
+std::string ListBox::Text() const {
+  Settle();
+  return selected_ >= 0 ? items_[selected_] : std::string();
+}
+
+InnerScrollBar ListBox::Bar() const {
+  InnerScrollBar bar;
+  bar.x = Width() - 2;
+  bar.y = 1;
+  bar.length = Rows();
+  bar.value = top_;
+  bar.max = std::max(0, ListCount() - Rows());
+  return bar;
+}
+
+void ListBox::ScrollTo(int top) {
+  top_ = std::clamp(top, 0, std::max(0, ListCount() - Rows()));
+  Changed();
+}
+
+// Selects an item (clamped into the list) and scrolls it into view.
+void ListBox::Select(int index) {
+  Settle();
+  if (items_.empty()) return;
+  selected_ = std::clamp(index, 0, ListCount() - 1);
+  int rows = std::max(1, Rows());
+  if (selected_ < top_) ScrollTo(selected_);
+  else if (selected_ >= top_ + rows) ScrollTo(selected_ - rows + 1);
+  Changed();
+}
+
+void ListBox::TypeAhead(int charCode) {
+  Settle();
+  int n = ListCount();
+  uint8_t want = Capital(static_cast<char>(charCode));
+  for (int step = 1; step <= n; ++step) {
+    int i = (selected_ + step) % n;
+    if (!items_[i].empty() && Capital(items_[i][0]) == want) return Select(i);
+  }
+}
+
+void ListBox::Draw(Grid& g, const Rect& area, const Rect& clip) const {
+  Settle();
+  const ColorPanel& panel = App().Colors();
+  int fg = ForeColor(), bg = BackColor();
+  g.Fill(area.Intersect(clip), U' ', fg, bg);
+  DrawFrame(g, area, fg, bg, clip);
+  int width = Width() - 2 - (HasBar() ? 1 : 0);
+  for (int row = 0; row < Rows(); ++row) {
+    int i = top_ + row;
+    if (i >= ListCount() || width <= 0) break;
+    bool sel = i == selected_;
+    int ifg = sel ? panel.Get(ColorPanel::MenuSelFore) : fg;
+    int ibg = sel ? panel.Get(ColorPanel::MenuSelBack) : bg;
+    Rect line{area.left + 1, area.top + 1 + row, area.left + 1 + width, area.top + 2 + row};
+    g.Fill(line.Intersect(clip), U' ', ifg, ibg);
+    DrawText(g, line.left, line.top, std::string_view(items_[i]).substr(0, width), ifg, ibg,
+             line.Intersect(clip));
+  }
+  if (HasBar()) Bar().Draw(g, area.left, area.top, clip);
+}
+
+void ListBox::OnKey(const InputEvent& ev) {
+  if (ListCount() == 0) return;
+  if (ev.charCode > ' ' && ev.charCode != 127 && !(ev.shift & (shift::Ctrl | shift::Alt)))
+    return TypeAhead(ev.charCode);
+  if (ev.charCode != 0) return;
+  int page = std::max(1, Rows() - 1);
+  int sel = SelectedIndex();
+  switch (ev.keyCode) {
+    case key::Up: Select(sel - 1); break;
+    case key::Down: Select(sel + 1); break;
+    case key::PageUp: Select(sel - page); break;
+    case key::PageDown: Select(sel + page); break;
+    case key::Home: Select(0); break;
+    case key::End: Select(ListCount() - 1); break;
+    default: break;
+  }
+}
+
+int ListBox::ItemAtRow(int y, bool clamp) const {
+  int row = y - 1;
+  if (clamp) row = std::clamp(row, -1, Rows());
+  else if (row < 0 || row >= Rows()) return -1;
+  int i = top_ + row;
+  if (clamp) return std::clamp(i, 0, ListCount() - 1);
+  return i < ListCount() ? i : -1;
+}
+
+void ListBox::OnMouse(const MouseInfo& m) {
+  if (m.kind == InputKind::MouseUp) {
+    drag_ = Drag::None;
+    return;
+  }
+  if (m.kind == InputKind::MouseMove) {
+    if (drag_ == Drag::Thumb) ScrollTo(Bar().ValueAt(m.x, m.y));
+    else if (drag_ == Drag::Items && ListCount() > 0) Select(ItemAtRow(m.y, true));
+    return;
+  }
+  if (m.kind != InputKind::MouseDown || m.button != button::Left) return;
+  if (HasBar()) {
+    int page = std::max(1, Rows() - 1);
+    switch (Bar().PartAt(m.x, m.y)) {
+      case BarPart::LineBack: return ScrollTo(top_ - 1);
+      case BarPart::LineForward: return ScrollTo(top_ + 1);
+      case BarPart::PageBack: return ScrollTo(top_ - page);
+      case BarPart::PageForward: return ScrollTo(top_ + page);
+      case BarPart::Thumb: drag_ = Drag::Thumb; return;
+      case BarPart::None: break;
+    }
+  }
+  if (m.x < 1 || m.x >= Width() - 1) return;
+  int i = ItemAtRow(m.y, false);
+  if (i < 0) return;
+  Select(i);
+  drag_ = Drag::Items;
+  if (m.doubleClick && DoubleClick) DoubleClick();
+}
+
+bool ListBox::OnWheel(int notches) {
+  ScrollTo(top_ + 3 * notches);
+  return true;
+}
+
+}  // namespace forms
