@@ -1,0 +1,257 @@
+#include "forms/core/text_box.h"
+
+#include <algorithm>
+
+#include "forms/core/application.h"
+#include "forms/core/code_page.h"
+#include "forms/core/draw.h"
+#include "forms/core/error.h"
+
+namespace forms {
+
+TextBox::TextBox(Form& form, std::string name) : Control(form, std::move(name)) {
+  SetTabStop(true);
+}
+
+void TextBox::SetText(const std::string& v) {
+  text_ = v;
+  Reflow();
+  caret_ = anchor_ = 0;
+  goal_ = -1;
+  top_ = left_ = 0;
+  Changed();
+}
+
+void TextBox::Reflow() {
+  starts_.assign(1, 0);
+  ends_.clear();
+  longest_ = 0;
+  const int n = static_cast<int>(text_.size());
+  for (int i = 0; i < n; ++i) {
+    char c = text_[i];
+    if (c != '\r' && c != '\n') continue;
+    ends_.push_back(i);
+    if (c == '\r' && i + 1 < n && text_[i + 1] == '\n') ++i;
+    starts_.push_back(i + 1);
+  }
+  ends_.push_back(n);
+  for (size_t l = 0; l < starts_.size(); ++l) longest_ = std::max(longest_, ends_[l] - starts_[l]);
+}
+
+int TextBox::LineOf(int pos) const {
+  auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
+  return static_cast<int>(it - starts_.begin()) - 1;
+}
+
+// A position inside a CR LF pair shows at the end of its line.
+int TextBox::ColumnOf(int pos) const {
+  int line = LineOf(pos);
+  return std::min(pos - starts_[line], LineLength(line));
+}
+
+int TextBox::PosAt(int line, int column) const {
+  line = std::clamp(line, 0, LineCount() - 1);
+  return starts_[line] + std::clamp(column, 0, LineLength(line));
+}
+
+// A CR LF pair is stepped over as one.
+int TextBox::NextPos(int pos) const {
+  const int n = static_cast<int>(text_.size());
+  if (pos >= n) return n;
+  if (text_[pos] == '\r' && pos + 1 < n && text_[pos + 1] == '\n') return pos + 2;
+  return pos + 1;
+}
+
+int TextBox::PrevPos(int pos) const {
+  if (pos <= 0) return 0;
+  if (pos >= 2 && text_[pos - 1] == '\n' && text_[pos - 2] == '\r') return pos - 2;
+  return pos - 1;
+}
+
+void TextBox::SetSelectionStart(int v) {
+  if (v < 0) throw Error("Invalid property value " + std::to_string(v));
+  MoveCaret(std::min(v, static_cast<int>(text_.size())), false);
+}
+
+void TextBox::SetSelectionLength(int v) {
+  if (v < 0) throw Error("Invalid property value " + std::to_string(v));
+  int start = SelectionStart();
+  anchor_ = start;
+  caret_ = static_cast<int>(std::min<long>(static_cast<long>(start) + v, text_.size()));
+  KeepCaretInView();
+  Changed();
+}
+
+std::string TextBox::SelectedText() const {
+  return text_.substr(SelectionStart(), SelectionLength());
+}
+
+void TextBox::SetSelectedText(const std::string& v) {
+  int start = SelectionStart();
+  text_.replace(start, SelectionLength(), v);
+  Reflow();
+  MoveCaret(start + static_cast<int>(v.size()), false);
+}
+
+void TextBox::MoveCaret(int pos, bool extend, bool keepGoal) {
+  caret_ = std::clamp(pos, 0, static_cast<int>(text_.size()));
+  if (!extend) anchor_ = caret_;
+  if (!keepGoal) goal_ = -1;
+  KeepCaretInView();
+  Changed();
+}
+
+// Up and Down aim for the column the caret had before the first of them.
+void TextBox::MoveLines(int delta, bool extend) {
+  if (goal_ < 0) goal_ = ColumnOf(caret_);
+  int line = LineOf(caret_) + delta;
+  int pos = line < 0 ? 0 : line >= LineCount() ? static_cast<int>(text_.size()) : PosAt(line, goal_);
+  MoveCaret(pos, extend, true);
+}
+
+void TextBox::ScrollTo(int top, int left) {
+  top_ = std::clamp(top, 0, VBar().max);
+  left_ = std::clamp(left, 0, HBar().max);
+  Changed();
+}
+
+void TextBox::KeepCaretInView() {
+  int line = LineOf(caret_), col = ColumnOf(caret_);
+  int rows = std::max(1, TextRows()), cols = std::max(1, TextColumns());
+  int top = std::clamp(top_, line - rows + 1, line);
+  int left = std::clamp(left_, col - cols + 1, col);
+  ScrollTo(top, left);
+}
+
+InnerScrollBar TextBox::VBar() const {
+  InnerScrollBar bar;
+  bar.x = Width() - 2;
+  bar.y = 1;
+  bar.length = TextRows();
+  bar.value = top_;
+  bar.max = std::max(0, LineCount() - TextRows());
+  return bar;
+}
+
+InnerScrollBar TextBox::HBar() const {
+  InnerScrollBar bar;
+  bar.vertical = false;
+  bar.x = 1;
+  bar.y = Height() - 2;
+  bar.length = TextColumns();
+  bar.value = left_;
+  // One column past the longest line, so that a caret at its end can be seen.
+  bar.max = std::max(0, longest_ + 1 - TextColumns());
+  return bar;
+}
+
+void TextBox::Draw(Grid& g, const Rect& area, const Rect& clip) const {
+  const ColorPanel& panel = App().Colors();
+  int fg = ForeColor(), bg = BackColor();
+  int selFg = panel.Get(ColorPanel::MenuSelFore), selBg = panel.Get(ColorPanel::MenuSelBack);
+  g.Fill(area.Intersect(clip), U' ', fg, bg);
+  DrawFrame(g, area, fg, bg, clip);
+  Rect text{area.left + 1, area.top + 1, area.left + 1 + TextColumns(), area.top + 1 + TextRows()};
+  Rect textClip = text.Intersect(clip);
+  int selFrom = SelectionStart(), selTo = selFrom + SelectionLength();
+  for (int row = 0; row < TextRows() && top_ + row < LineCount(); ++row) {
+    int line = top_ + row, y = text.top + row;
+    int from = starts_[line] + left_;
+    // The line end is shown as one blank cell when it is selected.
+    int to = std::min(from + TextColumns(), ends_[line] + (ends_[line] < static_cast<int>(text_.size())));
+    for (int pos = from; pos < to; ++pos) {
+      bool sel = pos >= selFrom && pos < selTo;
+      bool lineEnd = pos >= ends_[line];
+      if (lineEnd && !sel) break;
+      char32_t ch = lineEnd ? U' ' : Glyph(static_cast<uint8_t>(text_[pos]));
+      g.Put(text.left + pos - from, y, ch, sel ? selFg : fg, sel ? selBg : bg, textClip);
+    }
+  }
+  // The caret, a cell in reversed colours, shows while nothing is selected.
+  if (HasFocus() && SelectionLength() == 0) {
+    int x = text.left + ColumnOf(caret_) - left_, y = text.top + LineOf(caret_) - top_;
+    if (textClip.Contains(x, y)) {
+      Cell& cell = g.At(x, y);
+      g.Put(x, y, cell.ch, bg, fg);
+    }
+  }
+  VBar().Draw(g, area.left, area.top, clip);
+  HBar().Draw(g, area.left, area.top, clip);
+}
+
+void TextBox::OnKey(const InputEvent& ev) {
+  const bool shifted = ev.shift & shift::Shift, ctrl = ev.shift & shift::Ctrl;
+  if (ev.shift & shift::Alt) return;
+  if (ev.charCode >= ' ' && ev.charCode != 127 && !ctrl)
+    return SetSelectedText(std::string(1, static_cast<char>(ev.charCode)));
+  if (ctrl && ev.keyCode == 'A') {
+    anchor_ = 0;
+    return MoveCaret(static_cast<int>(text_.size()), true);
+  }
+  const int line = LineOf(caret_);
+  switch (ev.keyCode) {
+    case key::Left: return MoveCaret(PrevPos(caret_), shifted);
+    case key::Right: return MoveCaret(NextPos(caret_), shifted);
+    case key::Up: return MoveLines(-1, shifted);
+    case key::Down: return MoveLines(1, shifted);
+    case key::PageUp: return MoveLines(-std::max(1, TextRows()), shifted);
+    case key::PageDown: return MoveLines(std::max(1, TextRows()), shifted);
+    case key::Home: return MoveCaret(ctrl ? 0 : starts_[line], shifted);
+    case key::End:
+      return MoveCaret(ctrl ? static_cast<int>(text_.size()) : ends_[line], shifted);
+    case key::Enter: return SetSelectedText("\r\n");
+    case key::Backspace:
+      if (SelectionLength() == 0) anchor_ = PrevPos(caret_);
+      return SetSelectedText("");
+    case key::Delete:
+      if (SelectionLength() == 0) anchor_ = NextPos(caret_);
+      return SetSelectedText("");
+    default: return;
+  }
+}
+
+void TextBox::PressOnBar(const InnerScrollBar& bar, BarPart part) {
+  int page = std::max(1, (bar.vertical ? TextRows() : TextColumns()) - 1);
+  int step = 0;
+  switch (part) {
+    case BarPart::LineBack: step = -1; break;
+    case BarPart::LineForward: step = 1; break;
+    case BarPart::PageBack: step = -page; break;
+    case BarPart::PageForward: step = page; break;
+    case BarPart::Thumb: drag_ = bar.vertical ? Drag::VThumb : Drag::HThumb; return;
+    case BarPart::None: return;
+  }
+  if (bar.vertical) ScrollTo(top_ + step, left_);
+  else ScrollTo(top_, left_ + step);
+}
+
+void TextBox::OnMouse(const MouseInfo& m) {
+  // While dragging past an edge the caret goes one line or column beyond the view.
+  auto posAt = [&] {
+    return PosAt(top_ + std::clamp(m.y - 1, -1, TextRows()),
+                 left_ + std::clamp(m.x - 1, -1, TextColumns()));
+  };
+  if (m.kind == InputKind::MouseUp) {
+    drag_ = Drag::None;
+    return;
+  }
+  if (m.kind == InputKind::MouseMove) {
+    if (drag_ == Drag::Text) MoveCaret(posAt(), true);
+    else if (drag_ == Drag::VThumb) ScrollTo(VBar().ValueAt(m.x, m.y), left_);
+    else if (drag_ == Drag::HThumb) ScrollTo(top_, HBar().ValueAt(m.x, m.y));
+    return;
+  }
+  if (m.kind != InputKind::MouseDown || m.button != button::Left) return;
+  if (BarPart part = VBar().PartAt(m.x, m.y); part != BarPart::None) return PressOnBar(VBar(), part);
+  if (BarPart part = HBar().PartAt(m.x, m.y); part != BarPart::None) return PressOnBar(HBar(), part);
+  if (m.x < 1 || m.y < 1 || m.x > TextColumns() || m.y > TextRows()) return;
+  MoveCaret(posAt(), m.shift & shift::Shift);
+  drag_ = Drag::Text;
+}
+
+bool TextBox::OnWheel(int notches) {
+  ScrollTo(top_ + 3 * notches, left_);
+  return true;
+}
+
+}  // namespace forms
