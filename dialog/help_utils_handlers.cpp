@@ -1,0 +1,49 @@
+#include <initializer_list>
+
+#include "dialog/help_utils_form.h"
+#include "engine/help_state.h"
+#include "forms/core/application.h"
+
+namespace dialog {
+
+void HelpUtilsLoad() {
+  HelpUtilsForm& form = frmHelpUtils();
+  forms::Application& app = forms::App();
+  form.SetLeft((app.ScreenWidth() - form.Width()) / 2);
+  form.SetTop((app.ScreenHeight() - form.Height()) / 2);
+  const engine::HelpState& s = engine::State();
+  form.SetBackColor(s.UtilsBackColor);
+  for (auto& c : form.Controls()) c->SetBackColor(s.UtilsBackColor);
+  form.SetForeColor(s.UtilsForeColor);
+  const std::initializer_list<forms::Control*> texts = {
+      &form.txtCopyArea, &form.lblSelectText, &form.lstSearch, &form.lstHistory,
+      &form.lblSelectTopic};
+  for (forms::Control* c : texts) c->SetForeColor(s.UtilsForeColor);
+}
+
+// The caption names the mode.
+void OKClick() {
+  HelpUtilsForm& form = frmHelpUtils();
+  const std::string mode = form.Caption();
+  if (mode == "Search") {
+    form.SetTag(form.lstSearch.Text());
+  } else if (mode == "History") {
+    form.SetTag(form.lstHistory.Text());
+  } else if (mode == "Copy") {
+    forms::TextBox& text = form.txtCopyArea;
+    if (text.SelectionLength() == 0) {
+      text.SetSelectionStart(0);
+      text.SetSelectionLength(static_cast<int>(text.Text().size()));
+    }
+    forms::App().SetClipboardText(text.SelectedText());
+  }
+  form.Hide();
+}
+
+void CancelClick() {
+  HelpUtilsForm& form = frmHelpUtils();
+  form.SetTag("");
+  form.Hide();
+}
+
+}  // namespace dialog
