@@ -1,7 +1,47 @@
+#include <cstddef>
+
+#include "dialog/help_utils_form.h"
+#include "engine/help.h"
+#include "forms/core/application.h"
 #include "window/help_main_form.h"
 
 namespace window {
+namespace {
 
-void ShowCopyBox() {}
+// The topic's lines, each followed by a carriage return, the last one included.
+std::string CopyText(const engine::HelpState& s) {
+  const int lines = engine::UpperBound(s.TopicLines);
+  size_t size = 0;
+  for (int i = 1; i <= lines; ++i) size += s.TopicLines[i].size() + 1;
+  std::string text;
+  text.reserve(size);
+  for (int i = 1; i <= lines; ++i) text.append(s.TopicLines[i]).push_back('\r');
+  return text;
+}
+
+}  // namespace
+
+void ShowCopyBox() {
+  // The first reference loads the dialog, centred at its design width.
+  dialog::frmHelpUtils().SetWidth(63);
+  dialog::HelpUtilsForm& form = dialog::frmHelpUtils();
+  form.SetCaption("Copy");
+  form.txtCopyArea.SetVisible(true);
+  form.lstHistory.SetVisible(false);
+  form.lstSearch.SetVisible(false);
+  form.cmdOK.SetCaption("Copy");
+  form.cmdOK.SetLeft(form.cmdOK.Left() + 8);
+  form.cmdCancel.SetLeft(form.cmdOK.Left());
+  form.lblSelectTopic.SetVisible(false);
+  form.lblSelectText.SetVisible(true);
+  forms::Application& app = forms::App();
+  form.SetLeft((app.ScreenWidth() - form.Width()) / 2);
+  form.SetTop((app.ScreenHeight() - form.Height()) / 2);
+  form.txtCopyArea.SetText(CopyText(engine::State()));
+  // The OK handler has put the text on the clipboard; the tag is not read.
+  form.Show(true);
+  forms::App().Unload(dialog::frmHelpUtils());
+  frmHelpMain().pctBackground.SetFocus();
+}
 
 }  // namespace window

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/messages.h"
+#include "forms/files/file_services.h"
+#include "tests/dialog/dialog_fixture.h"
+
+namespace {
+
+using SearchTest = testing_support::DialogFixture;
+using forms::key::Enter;
+
+std::vector<std::string> Items(const forms::ListBox& list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list.ListCount(); ++i) out.push_back(list.List(i));
+  return out;
+}
+
+TEST_F(SearchTest, OpensInItsDesignStateWithAllNamesSortedAndTheFirstSelected) {
+  bool opened = false;
+  WhileOpen([&] {
+    opened = true;
+    dialog::HelpUtilsForm& d = Dialog();
+    EXPECT_EQ(d.Caption(), "Search");
+    EXPECT_EQ(d.Left(), 12);
+    EXPECT_EQ(d.Top(), 3);
+    EXPECT_EQ(d.Width(), 55);
+    EXPECT_EQ(Items(d.lstSearch),
+              (std::vector<std::string>{"alpha", "Beta", "Contents", "Three", "Zeta"}));
+    EXPECT_EQ(d.lstSearch.Text(), "alpha");
+    EXPECT_EQ(d.ActiveControl(), &d.lstSearch);
+    EXPECT_TRUE(d.lblSelectTopic.Visible());
+    EXPECT_FALSE(d.lstHistory.Visible() || d.txtCopyArea.Visible() || d.lblSelectText.Visible());
+    EXPECT_EQ(d.cmdOK.Caption(), "OK");
+    EXPECT_EQ(d.cmdOK.Left(), 40);
+    EXPECT_NE(Row(3).find("[■]───"), std::string::npos);
+    EXPECT_NE(Row(3).find(" Search "), std::string::npos);
+    EXPECT_NE(Row(7).find("│ │alpha   "), std::string::npos);
+  });
+  engine::HelpSearch();
+  EXPECT_TRUE(opened);
+}
+
+TEST_F(SearchTest, ConfirmingShowsTheSelectedTopic) {
+  struct Case {
+    const char* what;
+    std::function<void()> input;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"Enter", [&] { screen->Key(Enter, 13); }, "alpha"},
+      {"OK", [&] { screen->Click(MidX(Dialog().cmdOK), MidY(Dialog().cmdOK)); }, "alpha"},
+      {"Down Down Enter",
+       [&] { screen->Key(forms::key::Down), screen->Key(forms::key::Down), screen->Key(Enter, 13); },
+       "Contents"},
+      {"t Enter", [&] { screen->Char('t'), screen->Key(Enter, 13); }, "Three"},
+      {"End Enter", [&] { screen->Key(forms::key::End), screen->Key(Enter, 13); }, "Zeta"},
+      {"double-click", [&] { DoubleClick(20, 8); }, "Beta"},  // the list's second row
+  };
+  for (const Case& c : cases) {
+    WhileOpen(c.input);
+    FocusAway();
+    engine::HelpSearch();
+    EXPECT_EQ(Caption(), "Help: " + c.shown) << c.what;
+    EXPECT_EQ(History().back(), c.shown) << c.what;
+    ExpectBackInHelpWindow();
+    EXPECT_EQ(IdleCalls(), 1) << c.what << ": the input did not close it";
+  }
+}
+
+TEST_F(SearchTest, WithNoHelpFileOpenRegistersTheKnownFileAgain) {
+  engine::HelpState& s = engine::State();
+  forms::Close(s.HelpFileNum);
+  s.HelpFileNum = 0;
+  WhileOpen([&] { screen->Key(Enter, 13); });
+  engine::HelpSearch();
+  EXPECT_NE(s.HelpFileNum, 0);
+  EXPECT_EQ(Caption(), "Help: alpha");
+  EXPECT_TRUE(Messages().empty());
+}
+
+using SearchWithoutFileTest = testing_support::HelpFixture;
+
+TEST_F(SearchWithoutFileTest, WithoutAnyHelpFileSaysSoAndLoadsNoDialog) {
+  engine::HelpSearch();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].title, "Help");
+  EXPECT_EQ(Messages()[0].text, engine::kMsgSearchNeedsFile);
+  EXPECT_FALSE(dialog::HelpUtilsLoaded());
+}
+
+TEST_F(SearchWithoutFileTest, NamesDifferingInCaseAreBothListedAndShowTheFirstInFileOrder) {
+  Start(testing_support::HelpText(
+      {".TOPIC:", "Contents", "x", ".TOPIC:", "Note", "upper", ".TOPIC:", "note", "lower"}));
+  std::vector<std::string> listed;
+  screen->onIdle = [&, done = false]() mutable {
+    if (done) return;
+    done = true;
+    listed = Items(dialog::frmHelpUtils().lstSearch);
+    screen->Key(forms::key::Down);
+    screen->Key(Enter, 13);
+  };
+  engine::HelpSearch();
+  // The later name was added last, so it stands before its equal.
+  EXPECT_EQ(listed, (std::vector<std::string>{"Contents", "note", "Note"}));
+  EXPECT_EQ(engine::State().TopicLines.at(1), "upper");
+}
+
+}  // namespace
