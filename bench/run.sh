@@ -133,3 +133,12 @@ for row in "${rows[@]}"; do printf '%s\n' "$row"; done
 empty=$(mktemp); base=$(time_wc "$empty"); rm -f "$empty"
 echo "(milliseconds; wc -l best of 5, with the file in the page cache, including about"
 echo " $base ms to start wc, measured on an empty file; bench_index best of $runs)"
+
+# Search... on 32767 topics: the sorted list filled and the dialog's first page drawn.
+if cmake --build "$build" --target bench_search >"$data/bench_search.log" 2>&1 &&
+  [ -x "$build/bench/bench_search" ]; then
+  search=$("$build/bench/bench_search" | sed -n 's/^search_ms=//p')
+  echo "search: 32767 topics, list filled and first page drawn: ${search:-?} ms (best of 5)"
+else
+  echo "bench_search could not be built (see $data/bench_search.log)"
+fi
