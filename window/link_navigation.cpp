@@ -120,8 +120,9 @@ void BackgroundKeyPress(int charCode) {
 
 void BackgroundMouseUp(int, int, int x, int y) {
   engine::HelpState& s = engine::State();
-  // A release dragged off the text area's top or left edge points at no text.
-  if (x < 0 || y < 0) return;
+  // A release dragged off the text area points at no text the user can see.
+  forms::PictureBox& pct = frmHelpMain().pctBackground;
+  if (x < 0 || y < 0 || x >= pct.InnerWidth() || y >= pct.InnerHeight()) return;
   int n = engine::UpperBound(s.TopicLines);
   if (s.TopLine + y > n) return;
   const std::string& line = s.TopicLines[s.TopLine + y];

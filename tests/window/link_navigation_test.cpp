@@ -35,6 +35,9 @@ std::string HelpBytes() {
   bytes +=
       HelpText({".TOPIC:", "Wide", std::string(68, ' ') + "{Long-Reference-Name!}", "{Alpha}"});
   bytes += HelpText({".TOPIC:", "Short", "plain", "see {Alpha}"});
+  bytes += HelpText({".TOPIC:", "Below"});  // a reference on line 21, just below the view
+  for (int i = 1; i <= 20; ++i) bytes += HelpText({"plain"});
+  bytes += HelpText({"{Alpha}"});
   for (const char* name : {"Alpha", "Beta", "Ab", "Cd", "Delta", "Epsilon123"})
     bytes += HelpText({".TOPIC:", name, std::string("the topic ") + name});
   return bytes;
@@ -218,6 +221,8 @@ TEST_F(LinkNavigationTest, MouseRelease) {
       {"Short", "T", 6, 1, "Alpha", ""},  // on the topic's last line
       {"Short", "T", 2, 2, "", "Alpha"},  // below the last line: nothing changes
       {"Short", "T", 6, 19, "", "Alpha"},
+      {"Below", "", 2, 20, "", ""},  // dragged off the bottom edge onto a hidden line
+      {"Wide", "", 78, 0, "", ""},   // dragged off the right edge onto hidden text
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.topic) + " " + c.keys + " at " + std::to_string(c.x) + "," +
