@@ -146,7 +146,9 @@ void Form::Draw(Grid& g, bool active) const {
     int tbg = active ? panel.Get(ColorPanel::TitleBack) : bbg;
     int room = width_ - (controlBox_ ? 8 : 4);
     if (!caption_.empty() && room > 0) {
-      std::string title = " " + caption_.substr(0, room) + " ";
+      std::string title(1, ' ');
+      title.append(caption_, 0, static_cast<size_t>(room));
+      title += ' ';
       int x = left_ + (width_ - static_cast<int>(title.size())) / 2;
       DrawText(g, x, top_, title, tfg, tbg, screen);
     }
