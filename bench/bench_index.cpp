@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -38,10 +39,11 @@ double MsSince(Clock::time_point start) {
   std::exit(1);
 }
 
-// Fails unless name is the topic on display: last in the history and in the caption.
+// Fails unless name is the topic on display: last in the history (as written in the file)
+// and in the caption (as passed).
 void CheckShown(const std::string& name) {
   const engine::HelpState& s = engine::State();
-  if (s.HistoryCount < 1 || s.History.at(s.HistoryCount) != name)
+  if (s.HistoryCount < 1 || !engine::SameName(s.History.at(s.HistoryCount), name))
     Fail("the topic '" + name + "' is not the last one in the history");
   if (window::frmHelpMain().Caption() != "Help: " + name)
     Fail("the caption reads '" + window::frmHelpMain().Caption() + "', not 'Help: " + name + "'");
@@ -73,7 +75,10 @@ int main(int argc, char** argv) {
     const Clock::time_point t = Clock::now();
     engine::HelpShowTopic(lastTopic);
     const double ms = MsSince(t);
-    if (run == 0) firstMs = bestMs = ms;
+    if (run == 0) {
+      CheckShown(lastTopic);
+      firstMs = bestMs = ms;
+    }
     bestMs = std::min(bestMs, ms);
   }
   CheckShown(lastTopic);
