@@ -2,7 +2,8 @@
 //
 //   bench_index <dir>/ <last-topic-name>
 //
-// Prints on standard output (the contract of bench/run.sh):
+// Prints on standard output (the contract of bench/run.sh, which ignores the other lines):
+//   topics=<int>            the number of topics indexed
 //   index_ms=<float>        register <dir>/Vantrel.HLP and show "Contents"
 //   last_ms=<float>         show the last topic: best of kLastRuns calls
 //   last_first_ms=<float>   the first of those calls
