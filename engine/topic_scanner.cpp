@@ -4,7 +4,9 @@
 
 #include "forms/files/file_services.h"
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -21,10 +23,80 @@ uint8_t TopicScanner::Before(const uint8_t* p, size_t i, size_t back) const {
   return back - i == 1 ? prev1_ : prev2_;
 }
 
+namespace {
+
+constexpr uint8_t kCtrlZ = 26;
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) int64_t SumBytes(__m256i acc) {
+  __m256i sums = _mm256_sad_epu8(acc, _mm256_setzero_si256());
+  return _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+         _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3);
+}
+
+// The 32-byte form of the loop in ScanFor, for processors that have it. Sets found when it
+// stopped at a candidate rather than at the last whole 32 bytes.
+__attribute__((target("avx2,popcnt"))) size_t ScanAvx2(const uint8_t* p, size_t n, size_t i,
+                                                       int64_t& lineEnds, bool& found) {
+  const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
+  const __m256i dot = _mm256_set1_epi8('.'), nul = _mm256_setzero_si256();
+  const __m256i ctrlZ = _mm256_set1_epi8(static_cast<char>(kCtrlZ));
+  __m256i acc = _mm256_setzero_si256();
+  int pending = 0;
+  found = false;
+  while (i + 32 <= n) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i - 1));
+    __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i - 2));
+    __m256i isCr = _mm256_cmpeq_epi8(v, cr);
+    __m256i afterCr = _mm256_andnot_si256(_mm256_cmpeq_epi8(v, lf), _mm256_cmpeq_epi8(v1, cr));
+    __m256i afterCrLf = _mm256_and_si256(_mm256_cmpeq_epi8(v1, lf), _mm256_cmpeq_epi8(v2, cr));
+    __m256i lead = _mm256_or_si256(_mm256_cmpeq_epi8(v, dot), _mm256_cmpeq_epi8(v, nul));
+    __m256i cand = _mm256_or_si256(_mm256_and_si256(lead, _mm256_or_si256(afterCr, afterCrLf)),
+                                   _mm256_cmpeq_epi8(v, ctrlZ));
+    auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(cand));
+    if (mask != 0) {
+      int j = __builtin_ctz(mask);
+      uint32_t crs = static_cast<uint32_t>(_mm256_movemask_epi8(isCr)) &
+                     static_cast<uint32_t>((uint64_t{1} << j) - 1);
+      lineEnds += SumBytes(acc) + __builtin_popcount(crs);
+      found = true;
+      return i + j;
+    }
+    acc = _mm256_sub_epi8(acc, isCr);
+    if (++pending == 255) {
+      lineEnds += SumBytes(acc);
+      acc = _mm256_setzero_si256();
+      pending = 0;
+    }
+    i += 32;
+  }
+  lineEnds += SumBytes(acc);
+  return i;
+}
+
+const bool kHaveAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+bool useAvx2 = kHaveAvx2;
+#endif
+
+}  // namespace
+
+bool UseWideScan(bool on) {
+#if defined(__x86_64__) || defined(__i386__)
+  useAvx2 = on && kHaveAvx2;
+  return useAvx2;
+#else
+  (void)on;
+  return false;
+#endif
+}
+
 // Skips ordinary lines from i, counting line ends, up to the next line start that may hold
-// a marker (its first byte is "." or a NUL, which the line rule drops). Returns n when none.
+// a marker (its first byte is "." or a NUL, which the line rule drops) or a Ctrl+Z, which
+// ends the file. Returns n when there is neither.
 size_t TopicScanner::ScanFor(const uint8_t* p, size_t n, size_t i) {
   auto scalarStep = [&](size_t j) {
+    if (p[j] == kCtrlZ) return true;
     uint8_t b1 = Before(p, j, 1), b2 = Before(p, j, 2);
     bool start = b1 == '\r' ? p[j] != '\n' : (b1 == '\n' && b2 == '\r');
     return start && (p[j] == '.' || p[j] == 0);
@@ -33,9 +105,17 @@ size_t TopicScanner::ScanFor(const uint8_t* p, size_t n, size_t i) {
     if (scalarStep(i)) return i;
     if (p[i] == '\r') ++lineEnds_;
   }
+#if defined(__x86_64__) || defined(__i386__)
+  if (useAvx2) {
+    bool found = false;
+    i = ScanAvx2(p, n, i, lineEnds_, found);
+    if (found) return i;
+  }
+#endif
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
   const __m128i dot = _mm_set1_epi8('.'), nul = _mm_setzero_si128();
+  const __m128i ctrlZ = _mm_set1_epi8(static_cast<char>(kCtrlZ));
   __m128i acc = _mm_setzero_si128();
   int pending = 0;
   auto flush = [&] {
@@ -52,7 +132,8 @@ size_t TopicScanner::ScanFor(const uint8_t* p, size_t n, size_t i) {
     __m128i afterCr = _mm_andnot_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v1, cr));
     __m128i afterCrLf = _mm_and_si128(_mm_cmpeq_epi8(v1, lf), _mm_cmpeq_epi8(v2, cr));
     __m128i lead = _mm_or_si128(_mm_cmpeq_epi8(v, dot), _mm_cmpeq_epi8(v, nul));
-    __m128i cand = _mm_and_si128(lead, _mm_or_si128(afterCr, afterCrLf));
+    __m128i cand = _mm_or_si128(_mm_and_si128(lead, _mm_or_si128(afterCr, afterCrLf)),
+                                _mm_cmpeq_epi8(v, ctrlZ));
     int mask = _mm_movemask_epi8(cand);
     if (mask != 0) {
       flush();
@@ -74,15 +155,21 @@ size_t TopicScanner::ScanFor(const uint8_t* p, size_t n, size_t i) {
   return n;
 }
 
-// Adds the bytes of the line being collected up to its CR; returns the index after the CR,
-// or n with ended false when the line goes on in the next block.
+// Adds the bytes of the line being collected up to its CR. Returns the index after the CR
+// (ended true), the index of a Ctrl+Z (ended false, atEnd_ set), or n when the line goes
+// on in the next block.
 size_t TopicScanner::Collect(const uint8_t* p, size_t n, size_t i, bool& ended) {
-  const void* found = std::memchr(p + i, '\r', n - i);
-  size_t end = found ? static_cast<const uint8_t*>(found) - p : n;
+  const void* cr = std::memchr(p + i, '\r', n - i);
+  size_t end = cr ? static_cast<const uint8_t*>(cr) - p : n;
+  if (const void* z = std::memchr(p + i, kCtrlZ, end - i)) {
+    end = static_cast<const uint8_t*>(z) - p;
+    cr = nullptr;
+    atEnd_ = true;
+  }
   for (size_t j = i; j < end && line_.size() < forms::kMaxLineBytes; ++j)
     if (p[j] != 0) line_ += static_cast<char>(p[j]);
-  ended = found != nullptr;
-  if (!ended) return n;
+  ended = cr != nullptr;
+  if (!ended) return atEnd_ ? end : n;
   ++lineEnds_;
   return end + 1;
 }
@@ -105,14 +192,16 @@ bool TopicScanner::LineDone(int64_t nextPos) {
 }
 
 bool TopicScanner::Feed(std::string_view block) {
-  if (stopped_) return false;
+  if (stopped_ || atEnd_) return false;
   const auto* p = reinterpret_cast<const uint8_t*>(block.data());
   size_t n = block.size(), i = 0;
-  while (i < n && !stopped_) {
+  while (i < n && !stopped_ && !atEnd_) {
     switch (mode_) {
       case Mode::Scan:
         i = ScanFor(p, n, i);
-        if (i < n) {
+        if (i < n && p[i] == kCtrlZ) {
+          atEnd_ = true;
+        } else if (i < n) {
           markerAt_ = lineEnds_;
           mode_ = Mode::Marker;
         }
@@ -133,18 +222,23 @@ bool TopicScanner::Feed(std::string_view block) {
         break;
       }
       default:  // just after a collected line's CR: an LF there belongs to it
+        if (p[i] == kCtrlZ) {
+          atEnd_ = true;
+          break;
+        }
         if (p[i] == '\n') ++i;
         LineDone(base_ + static_cast<int64_t>(i) + 1);
         break;
     }
   }
+  if (atEnd_) n = i;  // nothing after a Ctrl+Z belongs to the file
   if (n >= 2) {
     prev1_ = p[n - 1], prev2_ = p[n - 2];
   } else if (n == 1) {
     prev2_ = prev1_, prev1_ = p[0];
   }
   base_ += static_cast<int64_t>(n);
-  return !stopped_;
+  return !stopped_ && !atEnd_;
 }
 
 int64_t TopicScanner::Finish() {

@@ -17,7 +17,8 @@ class TopicScanner {
   // With the line after a marker line and the 1-based position of the byte after it.
   std::function<void(std::string&& name, int64_t nextPos)> onName;
 
-  // The next bytes of the file, which must follow the ones fed before. False once stopped.
+  // The next bytes of the file, which must follow the ones fed before. False once stopped
+  // or once a Ctrl+Z has ended the file.
   bool Feed(std::string_view block);
   // At the end of the file; returns the number of lines since the last name line.
   int64_t Finish();
@@ -31,6 +32,7 @@ class TopicScanner {
 
   Mode mode_ = Mode::Scan;
   bool stopped_ = false;
+  bool atEnd_ = false;  // a Ctrl+Z ended the file
   int64_t base_ = 0;        // 0-based offset of the block being fed
   int64_t lineEnds_ = 0;    // CR bytes seen: each one ends a line
   int64_t bodyStart_ = 0;   // lineEnds_ after the last name line
@@ -39,6 +41,10 @@ class TopicScanner {
   // The last two bytes before the current block; the file starts as if after a line end.
   uint8_t prev1_ = '\n', prev2_ = '\r';
 };
+
+// Chooses the 32-byte scan where the processor has it (the default), or the 16-byte one;
+// returns whether the 32-byte scan is in use. Tests run both.
+bool UseWideScan(bool on);
 
 // True for a line that opens a topic: ".TOPIC:" with nothing after it but blanks.
 bool IsMarkerLine(std::string_view line);

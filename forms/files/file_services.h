@@ -49,6 +49,8 @@ void Seek(int num, int64_t pos);
 // The view stays valid until the next call on this file number. Advances the position.
 // For fast sequential scans; bytes are not filtered.
 std::string_view ReadBlock(int num);
+// The same without the stop at Ctrl+Z, for a scan that looks for it itself.
+std::string_view ReadRawBlock(int num);
 
 // The current directory in the form the help engine shows it ("/home/x").
 std::string CurrentDirectory();

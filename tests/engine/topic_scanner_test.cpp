@@ -140,10 +140,10 @@ const std::vector<Split>& Splits() {
   return splits;
 }
 
-// The index the scanner reports for the bytes up to the first Ctrl+Z, fed in blocks. Each
-// block is a separate allocation, so that a read outside it trips the address sanitizer.
-Index ScanIndex(const std::string& file, const Split& split, uint32_t seed) {
-  const std::string bytes = file.substr(0, file.find('\x1a'));
+// The index the scanner reports for the file's bytes, fed in blocks until it says the file
+// has ended (at a Ctrl+Z). Each block is a separate allocation, so that a read outside it
+// trips the address sanitizer.
+Index ScanIndex(const std::string& bytes, const Split& split, uint32_t seed) {
   std::mt19937 rng(seed);
   Index x;
   size_t names = 0;
@@ -164,8 +164,11 @@ Index ScanIndex(const std::string& file, const Split& split, uint32_t seed) {
     const size_t n = split.next(bytes, at, rng);
     auto block = std::make_unique<char[]>(n);
     std::copy_n(bytes.data() + at, n, block.get());
-    EXPECT_TRUE(scanner.Feed(std::string_view(block.get(), n)));
     at += n;
+    if (!scanner.Feed(std::string_view(block.get(), n))) {
+      EXPECT_NE(bytes.find('\x1a'), std::string::npos) << "stopped without a Ctrl+Z";
+      break;
+    }
   }
   const int64_t last = scanner.Finish();
   (x.topics.empty() ? x.preamble : x.topics.back().lineCount) = last;
@@ -295,16 +298,21 @@ std::string RandomFile(std::mt19937& rng) {
 }
 
 TEST_F(TopicScannerTest, MatchesLineReaderOnRandomFiles) {
-  for (uint32_t seed = 1; seed <= 2000; ++seed) {
-    std::mt19937 rng(seed);
-    const std::string bytes = RandomFile(rng);
-    const Index want = Reference(bytes);
-    for (const Split& split : Splits()) {
-      const Index got = ScanIndex(bytes, split, seed);
-      ASSERT_EQ(got, want) << "seed " << seed << ", blocks " << split.label << ", file \""
-                           << Shown(bytes) << "\"";
+  for (bool wide : {false, true}) {
+    if (engine::UseWideScan(wide) != wide) continue;  // no 32-byte scan on this processor
+    SCOPED_TRACE(wide ? "32-byte scan" : "16-byte scan");
+    for (uint32_t seed = 1; seed <= 2000; ++seed) {
+      std::mt19937 rng(seed);
+      const std::string bytes = RandomFile(rng);
+      const Index want = Reference(bytes);
+      for (const Split& split : Splits()) {
+        const Index got = ScanIndex(bytes, split, seed);
+        ASSERT_EQ(got, want) << "seed " << seed << ", blocks " << split.label << ", file \""
+                             << Shown(bytes) << "\"";
+      }
     }
   }
+  engine::UseWideScan(true);
 }
 
 }  // namespace
