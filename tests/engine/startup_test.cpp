@@ -39,10 +39,7 @@ TEST_F(StartupTest, ShowsContentsInTheCentredWindow) {
 
 TEST_F(StartupTest, WindowIsCentredOnTallerScreens) {
   for (auto [height, top] : {std::pair{43, 9}, std::pair{50, 12}, std::pair{24, 0}}) {
-    forms::App().Reset();
-    engine::State() = engine::HelpState{};
-    forms::CloseAll();
-    forms::App().SetBackend(std::make_unique<forms::MemoryBackend>(80, height));
+    Restart(80, height);
     Start(HelpText({".TOPIC:", "Contents", "x"}));
     EXPECT_EQ(window::frmHelpMain().Top(), top) << height;
   }
@@ -85,11 +82,7 @@ TEST_F(StartupTest, DirectoryIsFoundWithoutRegardToCase) {
 
 TEST_F(StartupTest, ExitAndEscCloseHelp) {
   for (bool useEsc : {false, true}) {
-    forms::App().Reset();
-    engine::State() = engine::HelpState{};
-    forms::CloseAll();
-    forms::App().SetBackend(std::make_unique<forms::MemoryBackend>(80, 25));
-    screen = static_cast<forms::MemoryBackend*>(&forms::App().Screen());
+    Restart(80, 25);
     Start(HelpText({".TOPIC:", "Contents", "x"}));
     int fileNum = engine::State().HelpFileNum;
     ASSERT_TRUE(forms::IsOpen(fileNum));
@@ -126,12 +119,7 @@ TEST_F(StartupTest, SmallScreensAndResize) {
   std::string bytes = HelpText({".TOPIC:", "Contents"});
   for (int i = 1; i <= 40; ++i) bytes += "Line " + std::to_string(i) + "\r\n";
   for (auto [w, h] : {std::pair{60, 20}, std::pair{80, 24}}) {
-    forms::App().Reset();
-    engine::State() = engine::HelpState{};
-    forms::CloseAll();
-    auto backend = std::make_unique<forms::MemoryBackend>(w, h);
-    screen = backend.get();
-    forms::App().SetBackend(std::move(backend));
+    Restart(w, h);
     Start(bytes);
     screen->Key(forms::key::PageDown);
     Run();

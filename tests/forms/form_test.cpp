@@ -7,6 +7,7 @@
 #include "forms/core/message_box.h"
 #include "forms/core/picture_box.h"
 #include "forms/terminal/memory_backend.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
@@ -42,23 +43,17 @@ class TestForm final : public forms::Form {
   std::string log;
 };
 
-class FormTest : public ::testing::Test {
+class FormTest : public testing_support::ScreenFixture {
  protected:
   void SetUp() override {
-    forms::App().Reset();
-    auto b = std::make_unique<forms::MemoryBackend>(40, 15);
-    screen = b.get();
-    forms::App().SetBackend(std::move(b));
-    form = &forms::App().Get<TestForm>();
-    form->Show();
+    UseScreen(40, 15);
+    form = &ShowForm<TestForm>();
   }
-  void TearDown() override { forms::App().Reset(); }
   std::string Run() {
     form->log.clear();
     forms::App().Run();
     return form->log;
   }
-  forms::MemoryBackend* screen;
   TestForm* form;
 };
 

@@ -11,6 +11,7 @@
 #include "forms/core/error.h"
 #include "forms/core/form.h"
 #include "forms/terminal/memory_backend.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
@@ -23,17 +24,12 @@ class ListHost final : public forms::Form {
   forms::ListBox& list;
 };
 
-class ListBoxTest : public ::testing::Test {
+class ListBoxTest : public testing_support::ScreenFixture {
  protected:
   void SetUp() override {
-    forms::App().Reset();
-    auto backend = std::make_unique<forms::MemoryBackend>(80, 25);
-    screen = backend.get();
-    forms::App().SetBackend(std::move(backend));
-    host = &static_cast<ListHost&>(forms::App().Adopt(std::make_unique<ListHost>()));
-    host->Show();
+    ScreenFixture::SetUp();
+    host = &ShowForm<ListHost>();
   }
-  void TearDown() override { forms::App().Reset(); }
 
   forms::ListBox& List() { return host->list; }
   void Fill(const std::vector<std::string>& items) {
@@ -63,7 +59,6 @@ class ListBoxTest : public ::testing::Test {
     return out;
   }
 
-  forms::MemoryBackend* screen = nullptr;
   ListHost* host = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "forms/core/error.h"
 #include "forms/core/scroll_bar.h"
 #include "forms/terminal/memory_backend.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
@@ -17,18 +18,12 @@ class BarForm final : public forms::Form {
   std::vector<int> changes;
 };
 
-class ScrollBarTest : public ::testing::Test {
+class ScrollBarTest : public testing_support::ScreenFixture {
  protected:
   void SetUp() override {
-    forms::App().Reset();
-    auto b = std::make_unique<forms::MemoryBackend>(40, 20);
-    screen = b.get();
-    forms::App().SetBackend(std::move(b));
-    form = &forms::App().Get<BarForm>();
-    form->Show();
+    UseScreen(40, 20);
+    form = &ShowForm<BarForm>();
   }
-  void TearDown() override { forms::App().Reset(); }
-  forms::MemoryBackend* screen;
   BarForm* form;
 };
 

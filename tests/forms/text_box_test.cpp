@@ -11,6 +11,7 @@
 #include "forms/core/error.h"
 #include "forms/core/form.h"
 #include "forms/terminal/memory_backend.h"
+#include "support/screen_fixture.h"
 
 namespace {
 
@@ -24,17 +25,12 @@ class TextHost final : public forms::Form {
   forms::TextBox& text;
 };
 
-class TextBoxTest : public ::testing::Test {
+class TextBoxTest : public testing_support::ScreenFixture {
  protected:
   void SetUp() override {
-    forms::App().Reset();
-    auto backend = std::make_unique<forms::MemoryBackend>(80, 25);
-    screen = backend.get();
-    forms::App().SetBackend(std::move(backend));
-    host = &static_cast<TextHost&>(forms::App().Adopt(std::make_unique<TextHost>()));
-    host->Show();
+    ScreenFixture::SetUp();
+    host = &ShowForm<TextHost>();
   }
-  void TearDown() override { forms::App().Reset(); }
 
   forms::TextBox& Box() { return host->text; }
   void Key(int keyCode, int shiftBits = 0, int charCode = 0) {
@@ -56,7 +52,6 @@ class TextBoxTest : public ::testing::Test {
     return out;
   }
 
-  forms::MemoryBackend* screen = nullptr;
   TextHost* host = nullptr;
 };
 

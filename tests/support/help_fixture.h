@@ -11,6 +11,7 @@
 #include "forms/core/code_page.h"
 #include "forms/files/file_services.h"
 #include "forms/terminal/memory_backend.h"
+#include "support/screen_fixture.h"
 #include "window/help_main_form.h"
 
 namespace testing_support {
@@ -27,13 +28,10 @@ inline std::string HelpText(std::initializer_list<std::string> lines) {
 
 // A fresh forms service on an in-memory 80 x 25 screen, a fresh help state, and a
 // temporary directory for help and colour files.
-class HelpFixture : public ::testing::Test {
+class HelpFixture : public ScreenFixture {
  protected:
   void SetUp() override {
-    forms::App().Reset();
-    auto backend = std::make_unique<forms::MemoryBackend>(80, 25);
-    screen = backend.get();
-    forms::App().SetBackend(std::move(backend));
+    ScreenFixture::SetUp();
     engine::State() = engine::HelpState{};
     forms::CloseAll();
     char tmpl[] = "/tmp/vantrel-test-XXXXXX";
@@ -44,6 +42,12 @@ class HelpFixture : public ::testing::Test {
     forms::CloseAll();
     engine::State() = engine::HelpState{};
     std::filesystem::remove_all(dir);
+  }
+  // Starts over with no file open, no help state and a new screen of the given size.
+  void Restart(int width, int height) {
+    UseScreen(width, height);
+    engine::State() = engine::HelpState{};
+    forms::CloseAll();
   }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
@@ -72,7 +76,6 @@ class HelpFixture : public ::testing::Test {
   const std::vector<forms::MessageRecord>& Messages() { return forms::App().Messages(); }
   std::string LastMessage() { return Messages().empty() ? "" : Messages().back().text; }
 
-  forms::MemoryBackend* screen = nullptr;
   std::string dir;
 };
 
