@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 
 #include "engine/help.h"
 #include "forms/core/application.h"
@@ -23,6 +24,14 @@ const char kUsage[] =
     "  --help     show this text\n"
     "  --version  show the version\n";
 
+// Text for standard error with every control byte replaced, since it may hold a path from
+// the command line or a terminal name from the environment.
+std::string Printable(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,7 +46,7 @@ int main(int argc, char** argv) {
   std::string why;
   auto backend = forms::OpenTerminal(why);
   if (!backend) {
-    std::fprintf(stderr, "vantrel: %s\n", why.c_str());
+    std::fprintf(stderr, "vantrel: %s\n", Printable(why).c_str());
     return 2;
   }
   forms::App().SetBackend(std::move(backend));
@@ -46,7 +55,7 @@ int main(int argc, char** argv) {
     forms::App().Run();
   } catch (const std::exception& e) {
     forms::CloseTerminal();
-    std::fprintf(stderr, "vantrel: %s\n", e.what());
+    std::fprintf(stderr, "vantrel: %s\n", Printable(e.what()).c_str());
     forms::WaitForKeyIfTerminal();
     return 255;
   }
