@@ -1,4 +1,6 @@
 #include <array>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "support/help_fixture.h"
@@ -118,6 +120,59 @@ TEST_F(ColorSchemeTest, ValueText) {
     lines[c.setting] = c.line;
     EXPECT_EQ(Load(ColorFile(lines))[c.setting], c.expect) << c.line;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The panel a colour file should give, read the plain way; nullopt when it should fail.
+std::optional<std::array<int, 18>> Expected(const std::string& path) {
+  int num = forms::FreeFile();
+  if (!forms::OpenForInput(num, path)) return std::nullopt;
+  std::vector<std::string> lines;
+  std::string line;
+  while (lines.size() < 29 && forms::LineInput(num, line)) lines.push_back(line);
+  forms::Close(num);
+  if (lines.size() < 29) return std::nullopt;
+  std::array<int, 18> out{};
+  for (int i = 0; i < 18; ++i) {
+    const std::string& l = lines[11 + i];
+    size_t blank = l.find(' ');
+    std::string text = blank == std::string::npos ? l : l.substr(blank + 1);
+    long v = std::strtol(text.c_str(), nullptr, 10);
+    if (v < -32768 || v > 32767) return std::nullopt;
+    bool toggle = i == 3 || i == 15;
+    if (toggle) v = v ? -1 : 0;
+    else if (v < 0 || v > (i == 7 ? 255 : 15)) return std::nullopt;
+    out[i] = static_cast<int>(v);
+  }
+  return out;
+}
+
+// Whatever the bytes, the panel ends either as the fallback or with every value from the file.
+TEST_F(ColorSchemeTest, RandomFilesAreAllOrNothing) {
+  auto fallback = Fallback();
+  uint32_t seed = 7;
+  auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
+  // Colour files of about the right shape, with a value or a stray byte now and then wrong.
+  const std::string values[] = {"0", "1", "7", "15", "3", "2", "0", "12", "9", "255",
+                                "16", "-1", "99999", "x", "\t7", " 3", "4 5", ""};
+  const std::string strays[] = {"\r", "\n", "\x1A", std::string(1, '\0'), " ", "Label "};
+  int applied = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::string bytes;
+    for (int line = 0; line < 29 + static_cast<int>(next() % 3) - 1; ++line) {
+      bytes += line < 11 ? "free text" : "Label " + values[next() % (round % 4 ? 10 : 18)];
+      if (next() % 40 == 0) bytes += strays[next() % std::size(strays)];
+      bytes += "\r\n";
+    }
+    auto panel = Load(bytes);
+    auto expected = Expected(dir + "/vantrel.ini");
+    EXPECT_EQ(panel, expected.value_or(fallback)) << "round " << round;
+    applied += expected.has_value();
+  }
+  EXPECT_GT(applied, 0);  // the cases where the file is taken are exercised too
 }
 
 }  // namespace
