@@ -37,7 +37,7 @@ int BuildIndex(HelpState& s, int fileNum, bool& capped) {
     s.TopicIndex[k].FilePos = static_cast<int32_t>(nextPos);
   };
   for (;;) {
-    std::string_view block = forms::ReadRawBlock(fileNum);
+    std::string_view block = forms::ReadBlock(fileNum);
     if (block.empty() || !scanner.Feed(block)) break;
   }
   int64_t last = scanner.Finish();

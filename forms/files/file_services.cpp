@@ -205,24 +205,13 @@ void Seek(int num, int64_t pos) {
   f.next = 0;
 }
 
-namespace {
-
-std::string_view NextBlock(int num, bool stopAtCtrlZ) {
+std::string_view ReadBlock(int num) {
   OpenFile& f = Get(num);
   if (!Fill(num, f)) return {};
   const char* begin = f.buf.get() + f.next;
   size_t n = f.len - f.next;
-  if (stopAtCtrlZ) {
-    if (const void* ctrlZ = std::memchr(begin, kCtrlZ, n))
-      n = static_cast<size_t>(static_cast<const char*>(ctrlZ) - begin);
-  }
   f.next += n;
   return {begin, n};
 }
-
-}  // namespace
-
-std::string_view ReadBlock(int num) { return NextBlock(num, true); }
-std::string_view ReadRawBlock(int num) { return NextBlock(num, false); }
 
 }  // namespace forms

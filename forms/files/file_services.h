@@ -44,13 +44,11 @@ int64_t Seek(int num);
 // Sets the position of the next byte to be read (1-based).
 void Seek(int num, int64_t pos);
 
-// The next raw bytes of the file from the current position, up to the first Ctrl+Z or
-// the end of the file, as many as one buffer holds (never empty unless at the end).
-// The view stays valid until the next call on this file number. Advances the position.
-// For fast sequential scans; bytes are not filtered.
+// The next raw bytes of the file from the current position, as many as one buffer holds
+// (never empty unless at the end of the file). Nothing is filtered, and a Ctrl+Z does not
+// stop it: a scan of the whole file looks for that itself. The view stays valid until the
+// next call on this file number. Advances the position.
 std::string_view ReadBlock(int num);
-// The same without the stop at Ctrl+Z, for a scan that looks for it itself.
-std::string_view ReadRawBlock(int num);
 
 // The current directory in the form the help engine shows it ("/home/x").
 std::string CurrentDirectory();

@@ -339,7 +339,7 @@ TEST_F(FileServicesNumbers, NumbersNotOpenThrowAndBusyNumbersDoNotOpen) {
   EXPECT_THROW(forms::LineInput(5, line), FileError);
 }
 
-TEST_F(FileServicesBlock, ReadBlockSeesTheBytesUpToCtrlZ) {
+TEST_F(FileServicesBlock, ReadBlockSeesEveryByte) {
   std::mt19937 rng(7);
   std::string body(2 * kReadBufferBytes + 777, '\0');
   for (char& c : body) {
@@ -353,7 +353,7 @@ TEST_F(FileServicesBlock, ReadBlockSeesTheBytesUpToCtrlZ) {
     seen += block;
     EXPECT_EQ(forms::Seek(num), static_cast<int64_t>(seen.size()) + 1);
   }
-  EXPECT_TRUE(seen == body);
+  EXPECT_TRUE(seen == body + "\x1a" + "after");  // a Ctrl+Z does not stop a raw read
   EXPECT_TRUE(forms::Eof(num));
   EXPECT_EQ(forms::ReadBlock(num), "");
 
@@ -361,10 +361,10 @@ TEST_F(FileServicesBlock, ReadBlockSeesTheBytesUpToCtrlZ) {
   const int small = Open(Write("small.txt", "a\r\nbcd\r\n\x1a"));
   std::string line;
   ASSERT_TRUE(forms::LineInput(small, line));
-  EXPECT_EQ(forms::ReadBlock(small), "bcd\r\n");
+  EXPECT_EQ(forms::ReadBlock(small), "bcd\r\n\x1a");
   EXPECT_EQ(forms::ReadBlock(small), "");
   forms::Seek(small, 2);
-  EXPECT_EQ(forms::ReadBlock(small), "\r\nbcd\r\n");
+  EXPECT_EQ(forms::ReadBlock(small), "\r\nbcd\r\n\x1a");
 }
 
 TEST_F(FileServicesOpen, FailuresReturnFalse) {
