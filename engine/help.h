@@ -22,8 +22,7 @@ void HelpSearch();
 int16_t LargerOf(const int16_t& a, const int16_t& b);
 int16_t SmallerOf(const int16_t& a, const int16_t& b);
 
-// Topic names compare by this upper-case form of code page 850.
-uint8_t UpperCase(uint8_t byte);
+// Topic names compare equal without regard to case, by code page 850's capitals.
 bool SameName(const std::string& a, const std::string& b);
 // Tabs become blanks up to the next column that is a multiple of 4 (columns from 1).
 std::string ExpandTabs(const std::string& line);

@@ -48,8 +48,6 @@ void SetHistoryButtons(window::HelpMainForm& form, int count) {
 
 }  // namespace
 
-uint8_t UpperCase(uint8_t byte) { return kUpper[byte]; }
-
 bool SameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)

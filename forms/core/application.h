@@ -70,7 +70,6 @@ class Application {
   void Invalidate() { dirty_ = true; }
   // Composes the screen and shows it now.
   void Repaint();
-  const Grid& Composed() const { return grid_; }
   Form* ActiveForm() const;
   void BringToFront(Form& form);
   void Dispatch(const InputEvent& ev);

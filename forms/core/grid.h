@@ -18,7 +18,6 @@ struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;
   bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
   Rect Intersect(const Rect& o) const;
-  bool Empty() const { return right <= left || bottom <= top; }
 };
 
 // The composed picture of the whole screen, row by row.

@@ -14,10 +14,7 @@ class MemoryBackend final : public Backend {
   MemoryBackend(int width = 80, int height = 25) : width_(width), height_(height) {}
   int Width() const override { return width_; }
   int Height() const override { return height_; }
-  void Present(const Grid& grid) override {
-    screen_ = grid;
-    ++presents_;
-  }
+  void Present(const Grid& grid) override { screen_ = grid; }
   std::optional<InputEvent> NextInput() override;
   void SetClipboard(const std::string& utf8) override { terminalClipboard_.push_back(utf8); }
 
@@ -34,13 +31,10 @@ class MemoryBackend final : public Backend {
 
   const Grid& Screen() const { return screen_; }
   const std::vector<std::string>& TerminalClipboard() const { return terminalClipboard_; }
-  int Presents() const { return presents_; }
-  bool Empty() const { return queue_.empty(); }
 
  private:
   int width_, height_;
   int64_t clock_ = 0;
-  int presents_ = 0;
   Grid screen_;
   std::deque<InputEvent> queue_;
   std::vector<std::string> terminalClipboard_;
