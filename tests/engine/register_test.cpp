@@ -145,6 +145,8 @@ TEST_F(RegisterTest, MissingFiles) {
 TEST_F(RegisterTest, UnreadableFileIsNotFound) {
   Write("Vantrel.HLP", HelpText({".TOPIC:", "Contents"}));
   std::filesystem::permissions(dir + "/Vantrel.HLP", std::filesystem::perms::none);
+  // Only the file's own permission may stand in the way, not its directory's.
+  std::filesystem::permissions(dir, std::filesystem::perms::all);
   // Root reads anything: check as an ordinary user in a child process.
   EXPECT_EXIT(
       {
