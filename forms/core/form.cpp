@@ -130,7 +130,7 @@ void Form::Draw(Grid& g, bool active) const {
   const ColorPanel& panel = App().Colors();
   Rect outer = Outer();
   Rect screen{0, 0, g.Width(), g.Height()};
-  if (panel.Get(ColorPanel::Shadow) && border_ != BorderStyle::None) {
+  if (active && panel.Get(ColorPanel::Shadow) && border_ != BorderStyle::None) {
     auto shade = [&](int x, int y) {
       if (screen.Contains(x, y)) g.At(x, y).fg = 8, g.At(x, y).bg = 0;
     };
