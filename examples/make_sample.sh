@@ -116,10 +116,15 @@ Keys
 
   In the Search, History and Copy dialogs
   Up, Down^I^I^I^Imove the selection in the list
+  PgUp, PgDn^I^I^Ione page of the list up or down
+  Home, End^I^I^Ithe first or the last name
+  a letter^I^I^I^Ithe next name that begins with it
   Enter^I^I^I^IOK; in the Copy dialog, Copy
   Esc^I^I^I^I^ICancel: close the dialog, show and copy nothing
+  Alt+F4^I^I^I^Iclose the dialog, like Cancel
   Tab, Shift+Tab^I^Igo to the next or previous part of the dialog
   Shift+arrows^I^I^Iselect text in the Copy dialog
+  Ctrl+A^I^I^I^Iselect all the text in the Copy dialog
 
   See also {Mouse}, {Quick reference}, {Contents}.
 .TOPIC:
@@ -442,6 +447,10 @@ Messages
 
   Insufficient memory to display Help.
 ^I^IThe index or a topic could not be read into memory. Vantrel ends.
+
+  Help file PATH could not be read.
+^I^IThe file was opened but reading it failed, or it was cut short
+^I^Iwhile Vantrel had it open. Vantrel ends.
 
   A help file of more than 32767 topics is reported as well; Vantrel
   then shows the first 32767 of them.
