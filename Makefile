@@ -2,12 +2,13 @@
 # make run    install what is missing, build, open the bundled sample help
 # make test   install what is missing, then every test (unit tests under ASan/UBSan, tmux end-to-end tests)
 # make bench  the benchmarks in bench/
+# make fuzz   the help file fuzz target (clang's libFuzzer), FUZZ_SECONDS long
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build
 CHECKED := build-asan
 
-.PHONY: all deps run test bench clean
+.PHONY: all deps run test bench fuzz clean
 
 all:
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF
@@ -29,5 +30,8 @@ bench: deps all
 	cmake --build $(RELEASE) -j $(JOBS) --target bench_index
 	bench/run.sh $(RELEASE)
 
+fuzz:
+	tests/fuzz/run.sh
+
 clean:
-	rm -rf $(RELEASE) $(CHECKED)
+	rm -rf $(RELEASE) $(CHECKED) build-fuzz

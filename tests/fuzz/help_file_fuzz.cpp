@@ -1,0 +1,45 @@
+// libFuzzer target: any bytes as a help file, then start-up, every topic (up to eight),
+// Tab and Shift+Tab, Enter, a mouse release and the scroll keys, on the in-memory screen.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/help.h"
+#include "forms/core/application.h"
+#include "forms/files/file_services.h"
+#include "forms/terminal/memory_backend.h"
+#include "window/help_main_form.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string dir = [] {
+    char tmpl[] = "/tmp/vantrel-fuzz-XXXXXX";
+    return std::string(mkdtemp(tmpl)) + "/";
+  }();
+  if (FILE* f = std::fopen((dir + "Vantrel.HLP").c_str(), "wb")) {
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  }
+  forms::App().Reset();
+  forms::App().SetBackend(std::make_unique<forms::MemoryBackend>(80, 25));
+  engine::State() = engine::HelpState{};
+  forms::CloseAll();
+  engine::HelpStartup(dir);
+  const engine::HelpState& s = engine::State();
+  int topics = static_cast<int>(s.TopicNames.size()) - 1;
+  for (int t = 1; t <= topics && t <= 8 && window::HelpMainLoaded(); ++t) {
+    engine::HelpShowTopic(s.TopicNames[t]);
+    for (int k = 0; k < 4 && window::HelpMainLoaded(); ++k) window::SelectLink(k & 1);
+    if (window::HelpMainLoaded()) window::BackgroundKeyPress('\r');
+    if (!window::HelpMainLoaded()) break;
+    window::BackgroundMouseUp(1, 0, static_cast<int>(size % 78), static_cast<int>(size % 20));
+    window::BackgroundKeyUp(35, 2);
+    window::BackgroundKeyUp(34, 0);
+    forms::App().Repaint();
+  }
+  forms::App().Reset();
+  forms::CloseAll();
+  return 0;
+}
