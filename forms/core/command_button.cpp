@@ -52,7 +52,7 @@ void CommandButton::Draw(Grid& g, const Rect& area, const Rect& clip) const {
     DrawText(g, x + key, textRow, std::string_view(text).substr(key, 1),
              panel.Get(ColorPanel::AccessKey), bg, clip);
   }
-  if (HasFocus() && Parent().ActiveControl() == this) {
+  if (HasFocus()) {
     g.Put(x - 1, textRow, U'►', fg, bg, clip);
     g.Put(x + static_cast<int>(text.size()), textRow, U'◄', fg, bg, clip);
   }

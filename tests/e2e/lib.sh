@@ -13,6 +13,8 @@
 #   mouse_press X Y [B] / mouse_release X Y / mouse_click X Y / mouse_wheel up|down X Y
 #   expect_restored         the pane is back on the normal screen, mouse off, cursor on
 #   fail MESSAGE            print MESSAGE and the screen, end the test with failure
+#   make_help_file FILE     stdin to FILE with CR LF line ends; make_lines_help DIR N: a
+#                           Contents topic of N lines "Line 01".. in DIR/Vantrel.HLP
 set -u
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
@@ -142,3 +144,9 @@ app_pid() { pgrep -P "$(pane_flag pane_pid)" | head -n 1; }
 
 # make_help_file FILE: writes standard input to FILE with CR LF line ends, as help files have.
 make_help_file() { sed 's/$/\r/' >"$1"; }
+# make_lines_help DIR N: DIR/Vantrel.HLP with one topic, Contents, of lines "Line 01".."Line N".
+make_lines_help() {
+  mkdir -p "$1"
+  { echo ".TOPIC:"; echo "Contents"; for i in $(seq -w 1 "$2"); do echo "Line $i"; done; } |
+    make_help_file "$1/Vantrel.HLP"
+}

@@ -3,9 +3,7 @@
 . "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 
-mkdir "$E2E_DIR/help"
-{ echo ".TOPIC:"; echo "Contents"; for i in $(seq -w 1 60); do echo "Line $i"; done; } |
-  make_help_file "$E2E_DIR/help/Vantrel.HLP"
+make_lines_help "$E2E_DIR/help" 60
 
 start_app "$E2E_DIR/help/"
 wait_for "Line 01"
