@@ -25,7 +25,7 @@ namespace {
 
 // splitmix64: small, fast and the same on every platform.
 class Rng final {
-public:
+ public:
   explicit Rng(std::uint64_t seed) : state_(seed) {}
   std::uint64_t Next() {
     std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
@@ -36,27 +36,27 @@ public:
   // A number from 0 to n - 1.
   std::uint32_t Below(std::uint32_t n) { return static_cast<std::uint32_t>(Next() % n); }
 
-private:
+ private:
   std::uint64_t state_;
 };
 
 constexpr std::array<std::string_view, 48> kWords = {
-    "the",     "topic",   "help",     "file",    "window",  "line",    "text",   "index",
-    "press",   "select",  "button",   "scroll",  "page",    "view",    "screen", "colour",
-    "search",  "history", "back",     "copy",    "name",    "marker",  "column", "key",
-    "a",       "of",      "to",       "and",     "in",      "is",      "with",   "from",
-    "reading", "shown",   "follows",  "reference", "clipboard", "dialog", "list", "entry",
-    "printer", "setting", "value",    "table",   "example", "note",    "order",  "after"};
+    "the",     "topic",   "help",    "file",      "window",    "line",   "text",   "index",
+    "press",   "select",  "button",  "scroll",    "page",      "view",   "screen", "colour",
+    "search",  "history", "back",    "copy",      "name",      "marker", "column", "key",
+    "a",       "of",      "to",      "and",       "in",        "is",     "with",   "from",
+    "reading", "shown",   "follows", "reference", "clipboard", "dialog", "list",   "entry",
+    "printer", "setting", "value",   "table",     "example",   "note",   "order",  "after"};
 
 constexpr int kMinLine = 20;  // content bytes of a body line, without CR LF
 constexpr int kMaxLine = 78;
-constexpr int kTabMax = 73;   // lines with tabs stay within 78 columns once expanded
+constexpr int kTabMax = 73;  // lines with tabs stay within 78 columns once expanded
 constexpr int kLinesPerTopic = 50;
 constexpr int kContentsRefs = 200;
 
 // Buffered writer: appends to a string and writes it out in large blocks.
 class Writer final {
-public:
+ public:
   explicit Writer(std::FILE* file) : file_(file) { buffer_.reserve(kBlock + 4096); }
   void Add(std::string_view text) {
     buffer_.append(text);
@@ -74,7 +74,7 @@ public:
   std::uint64_t Written() const { return written_; }
   bool Failed() const { return failed_; }
 
-private:
+ private:
   static constexpr std::size_t kBlock = 8u << 20;
   std::FILE* file_;
   std::string buffer_;

@@ -57,7 +57,11 @@ HelpUtilsForm::HelpUtilsForm()
   lstHistory.DoubleClick = OKClick;
 }
 
-HelpUtilsForm& frmHelpUtils() { return forms::App().Get<HelpUtilsForm>(); }
-bool HelpUtilsLoaded() { return forms::App().IsLoaded<HelpUtilsForm>(); }
+HelpUtilsForm& frmHelpUtils() {
+  return forms::App().Get<HelpUtilsForm>();
+}
+bool HelpUtilsLoaded() {
+  return forms::App().IsLoaded<HelpUtilsForm>();
+}
 
 }  // namespace dialog

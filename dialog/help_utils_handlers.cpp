@@ -15,9 +15,9 @@ void HelpUtilsLoad() {
   form.SetBackColor(s.UtilsBackColor);
   for (auto& c : form.Controls()) c->SetBackColor(s.UtilsBackColor);
   form.SetForeColor(s.UtilsForeColor);
-  const std::initializer_list<forms::Control*> texts = {
-      &form.txtCopyArea, &form.lblSelectText, &form.lstSearch, &form.lstHistory,
-      &form.lblSelectTopic};
+  const std::initializer_list<forms::Control*> texts = {&form.txtCopyArea, &form.lblSelectText,
+                                                        &form.lstSearch, &form.lstHistory,
+                                                        &form.lblSelectTopic};
   for (forms::Control* c : texts) c->SetForeColor(s.UtilsForeColor);
 }
 

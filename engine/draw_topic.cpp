@@ -5,8 +5,12 @@
 
 namespace engine {
 
-int16_t LargerOf(const int16_t& a, const int16_t& b) { return a > b ? a : b; }
-int16_t SmallerOf(const int16_t& a, const int16_t& b) { return a > b ? b : a; }
+int16_t LargerOf(const int16_t& a, const int16_t& b) {
+  return a > b ? a : b;
+}
+int16_t SmallerOf(const int16_t& a, const int16_t& b) {
+  return a > b ? b : a;
+}
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void HelpMessage(const std::string& text) { forms::App().MsgBox(text, "Help"); }
+void HelpMessage(const std::string& text) {
+  forms::App().MsgBox(text, "Help");
+}
 
 }  // namespace engine

@@ -15,7 +15,9 @@ inline const std::string kMsgNoEndMarker = "No topic end marker found.";
 inline std::string MsgFileNotFound(const std::string& path) {
   return "Help file " + path + " not found.";
 }
-inline std::string MsgNotValid(const std::string& name) { return name + " is not a valid Help file."; }
+inline std::string MsgNotValid(const std::string& name) {
+  return name + " is not a valid Help file.";
+}
 inline std::string MsgTopicNotFound(const std::string& name) {
   return "Help topic '" + name + "' not found.";
 }

@@ -110,7 +110,8 @@ void HelpShowTopic(const std::string& nameArg) {
   form.SetCaption("Help: " + name);
   if (form.InnerHeight() > 3) form.vscHelp.SetPageStep(h);
 
-  if (s.History.size() < static_cast<size_t>(s.HistorySize) + 1) s.History.resize(s.HistorySize + 1);
+  if (s.History.size() < static_cast<size_t>(s.HistorySize) + 1)
+    s.History.resize(s.HistorySize + 1);
   ++s.HistoryCount;
   if (s.HistoryCount > s.HistorySize) {
     for (int i = 1; i < s.HistorySize; ++i) s.History[i] = s.History[i + 1];

@@ -32,11 +32,11 @@ class TopicScanner {
 
   Mode mode_ = Mode::Scan;
   bool stopped_ = false;
-  bool atEnd_ = false;  // a Ctrl+Z ended the file
-  int64_t base_ = 0;        // 0-based offset of the block being fed
-  int64_t lineEnds_ = 0;    // CR bytes seen: each one ends a line
-  int64_t bodyStart_ = 0;   // lineEnds_ after the last name line
-  int64_t markerAt_ = 0;    // lineEnds_ before the line being collected
+  bool atEnd_ = false;     // a Ctrl+Z ended the file
+  int64_t base_ = 0;       // 0-based offset of the block being fed
+  int64_t lineEnds_ = 0;   // CR bytes seen: each one ends a line
+  int64_t bodyStart_ = 0;  // lineEnds_ after the last name line
+  int64_t markerAt_ = 0;   // lineEnds_ before the line being collected
   std::string line_;
   // The last two bytes before the current block; the file starts as if after a line end.
   uint8_t prev1_ = '\n', prev2_ = '\r';

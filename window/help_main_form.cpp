@@ -59,8 +59,12 @@ HelpMainForm::HelpMainForm()
   pctBackground.MouseUp = BackgroundMouseUp;
 }
 
-HelpMainForm& frmHelpMain() { return forms::App().Get<HelpMainForm>(); }
-bool HelpMainLoaded() { return forms::App().IsLoaded<HelpMainForm>(); }
+HelpMainForm& frmHelpMain() {
+  return forms::App().Get<HelpMainForm>();
+}
+bool HelpMainLoaded() {
+  return forms::App().IsLoaded<HelpMainForm>();
+}
 
 void HelpMainLoad() {
   engine::HelpState& s = engine::State();
@@ -85,6 +89,8 @@ void HelpMainUnload(bool& cancel) {
   }
 }
 
-void ExitClick() { engine::HelpCloseWindow(); }
+void ExitClick() {
+  engine::HelpCloseWindow();
+}
 
 }  // namespace window

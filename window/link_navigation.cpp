@@ -107,12 +107,28 @@ void BackgroundKeyPress(int charCode) {
   }
   int index;
   switch (charCode) {
-    case 'C': case 'c': index = 0; break;
-    case 'S': case 's': index = 1; break;
-    case 'B': case 'b': index = 2; break;
-    case 'T': case 't': index = 3; break;
-    case 'P': case 'p': index = 4; break;
-    default: return;
+    case 'C':
+    case 'c':
+      index = 0;
+      break;
+    case 'S':
+    case 's':
+      index = 1;
+      break;
+    case 'B':
+    case 'b':
+      index = 2;
+      break;
+    case 'T':
+    case 't':
+      index = 3;
+      break;
+    case 'P':
+    case 'p':
+      index = 4;
+      break;
+    default:
+      return;
   }
   forms::CommandButton& button = frmHelpMain().cmdButtonBar(index);
   if (button.Visible() && button.Enabled()) ButtonBarClick(index);
@@ -127,8 +143,8 @@ void BackgroundMouseUp(int, int, int x, int y) {
   if (s.TopLine + y > n) return;
   const std::string& line = s.TopicLines[s.TopLine + y];
   int c = s.LeftColumn + x;
-  size_t e = c >= 1 && static_cast<size_t>(c) <= line.size() ? line.find(kEnd, c - 1)
-                                                               : std::string::npos;
+  size_t e =
+      c >= 1 && static_cast<size_t>(c) <= line.size() ? line.find(kEnd, c - 1) : std::string::npos;
   if (e == std::string::npos) {
     s.LinkTopic.clear();
     return;

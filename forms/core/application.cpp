@@ -72,8 +72,12 @@ void Application::FreeUnloaded() {
   if (depth_ == 0) unloaded_.clear();
 }
 
-int Application::ScreenWidth() const { return backend_ ? backend_->Width() : 80; }
-int Application::ScreenHeight() const { return backend_ ? backend_->Height() : 25; }
+int Application::ScreenWidth() const {
+  return backend_ ? backend_->Width() : 80;
+}
+int Application::ScreenHeight() const {
+  return backend_ ? backend_->Height() : 25;
+}
 
 void Application::SetScreenColor(int setting, int value) {
   colors_.Set(setting, value);
@@ -223,7 +227,8 @@ void Application::DispatchMouse(const InputEvent& ev) {
     Unload(*f);
     return;
   }
-  bool dbl = ev.x == lastPressX_ && ev.y == lastPressY_ && ev.timeMs - lastPressTime_ <= kDoubleClickMs;
+  bool dbl =
+      ev.x == lastPressX_ && ev.y == lastPressY_ && ev.timeMs - lastPressTime_ <= kDoubleClickMs;
   lastPressX_ = ev.x, lastPressY_ = ev.y;
   lastPressTime_ = dbl ? -100000 : ev.timeMs;
   Control* c = f->ControlAt(ev.x, ev.y);

@@ -11,12 +11,14 @@ void ColorPanel::Reset() {
 }
 
 int ColorPanel::Get(int setting) const {
-  if (setting < 0 || setting >= kCount) throw Error("Invalid colour setting " + std::to_string(setting));
+  if (setting < 0 || setting >= kCount)
+    throw Error("Invalid colour setting " + std::to_string(setting));
   return values_[setting];
 }
 
 void ColorPanel::Set(int setting, int value) {
-  if (setting < 0 || setting >= kCount) throw Error("Invalid colour setting " + std::to_string(setting));
+  if (setting < 0 || setting >= kCount)
+    throw Error("Invalid colour setting " + std::to_string(setting));
   if (setting == Shadow || setting == ThreeD) {
     values_[setting] = value ? -1 : 0;
     return;

@@ -9,9 +9,24 @@ class ColorPanel {
  public:
   static constexpr int kCount = 18;
   enum Setting {
-    AccessKey = 0, BorderBack, BorderFore, Shadow, ButtonText, DesktopBack, DesktopFore,
-    DesktopFill, DisabledText, MenuBack, MenuFore, MenuSelBack, MenuSelFore, ScrollBack,
-    ScrollFore, ThreeD, TitleBack, TitleFore
+    AccessKey = 0,
+    BorderBack,
+    BorderFore,
+    Shadow,
+    ButtonText,
+    DesktopBack,
+    DesktopFore,
+    DesktopFill,
+    DisabledText,
+    MenuBack,
+    MenuFore,
+    MenuSelBack,
+    MenuSelFore,
+    ScrollBack,
+    ScrollFore,
+    ThreeD,
+    TitleBack,
+    TitleFore
   };
   ColorPanel() { Reset(); }
   void Reset();

@@ -13,10 +13,16 @@ namespace forms {
 Form::Form(std::string name, int left, int top, int width, int height)
     : name_(std::move(name)), left_(left), top_(top), width_(width), height_(height) {}
 
-void Form::Changed() const { App().Invalidate(); }
+void Form::Changed() const {
+  App().Invalidate();
+}
 
-void Form::SetLeft(int v) { left_ = v, Changed(); }
-void Form::SetTop(int v) { top_ = v, Changed(); }
+void Form::SetLeft(int v) {
+  left_ = v, Changed();
+}
+void Form::SetTop(int v) {
+  top_ = v, Changed();
+}
 void Form::SetWidth(int v) {
   if (v < 0) throw Error("Invalid width");
   width_ = v, Changed();
@@ -38,7 +44,9 @@ Rect Form::Interior() const {
   return {left_ + b, top_ + b, left_ + b + InnerWidth(), top_ + b + InnerHeight()};
 }
 
-void Form::SetCaption(const std::string& v) { caption_ = v, Changed(); }
+void Form::SetCaption(const std::string& v) {
+  caption_ = v, Changed();
+}
 void Form::SetBackColor(int c) {
   if (c < 0 || c > 15) throw Error("Invalid colour " + std::to_string(c));
   backColor_ = c, Changed();
@@ -51,8 +59,12 @@ void Form::SetWindowMode(int v) {
   if (v < 0 || v > 2) throw Error("Invalid window mode " + std::to_string(v));
   windowMode_ = v, Changed();
 }
-void Form::SetBorder(BorderStyle b) { border_ = b, Changed(); }
-void Form::SetControlBox(bool v) { controlBox_ = v, Changed(); }
+void Form::SetBorder(BorderStyle b) {
+  border_ = b, Changed();
+}
+void Form::SetControlBox(bool v) {
+  controlBox_ = v, Changed();
+}
 
 void Form::Show(bool modal) {
   if (!loaded_) return;
@@ -63,7 +75,9 @@ void Form::Show(bool modal) {
   if (modal) App().RunModal(*this);
 }
 
-void Form::Hide() { visible_ = false, Changed(); }
+void Form::Hide() {
+  visible_ = false, Changed();
+}
 
 void Form::SetActiveControl(Control* c) {
   active_ = c;
@@ -135,7 +149,8 @@ void Form::Draw(Grid& g, bool active) const {
       if (screen.Contains(x, y)) g.At(x, y).fg = 8, g.At(x, y).bg = 0;
     };
     for (int x = outer.left + 2; x < outer.right + 2; ++x) shade(x, outer.bottom);
-    for (int y = outer.top + 1; y < outer.bottom; ++y) shade(outer.right, y), shade(outer.right + 1, y);
+    for (int y = outer.top + 1; y < outer.bottom; ++y)
+      shade(outer.right, y), shade(outer.right + 1, y);
   }
   g.Fill(outer, U' ', foreColor_, backColor_);
   if (border_ != BorderStyle::None) {

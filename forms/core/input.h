@@ -3,7 +3,8 @@
 
 namespace forms {
 
-// Classic PC key codes, as KeyUp reports them. Letters are their capitals, digits their ASCII codes.
+// Classic PC key codes, as KeyUp reports them. Letters are their capitals, digits their ASCII
+// codes.
 namespace key {
 constexpr int Backspace = 8, Tab = 9, Enter = 13, Escape = 27, Space = 32;
 constexpr int PageUp = 33, PageDown = 34, End = 35, Home = 36;
@@ -26,11 +27,11 @@ enum class InputKind { Key, MouseDown, MouseUp, MouseMove, WheelUp, WheelDown, R
 // One input from a backend, already in the forms service's terms.
 struct InputEvent {
   InputKind kind = InputKind::Key;
-  int keyCode = 0;   // key::..., for Key
-  int charCode = 0;  // the character byte the key gives (0..255), or 0 when it gives none
-  int shift = 0;     // shift::... bits
-  int button = 0;    // button::..., for mouse events
-  int x = 0, y = 0;  // screen cell for mouse events; new size for Resize
+  int keyCode = 0;     // key::..., for Key
+  int charCode = 0;    // the character byte the key gives (0..255), or 0 when it gives none
+  int shift = 0;       // shift::... bits
+  int button = 0;      // button::..., for mouse events
+  int x = 0, y = 0;    // screen cell for mouse events; new size for Resize
   int64_t timeMs = 0;  // when it happened (double-click detection)
 };
 

@@ -27,7 +27,9 @@ constexpr std::array<uint8_t, 256> MakeCapitals() {
 
 constexpr std::array<uint8_t, 256> kCapitals = MakeCapitals();
 
-uint8_t Capital(char c) { return kCapitals[static_cast<uint8_t>(c)]; }
+uint8_t Capital(char c) {
+  return kCapitals[static_cast<uint8_t>(c)];
+}
 
 std::string Folded(std::string_view s) {
   std::string out(s);
@@ -56,8 +58,10 @@ void ListBox::SetSorted(bool v) {
 }
 
 void ListBox::AddEntry(const std::string& text) {
-  if (sorted_) pending_.push_back(text);
-  else items_.push_back(text);
+  if (sorted_)
+    pending_.push_back(text);
+  else
+    items_.push_back(text);
   Changed();
 }
 
@@ -148,8 +152,10 @@ void ListBox::Select(int index) {
   if (items_.empty()) return;
   selected_ = std::clamp(index, 0, ListCount() - 1);
   int rows = std::max(1, Rows());
-  if (selected_ < top_) ScrollTo(selected_);
-  else if (selected_ >= top_ + rows) ScrollTo(selected_ - rows + 1);
+  if (selected_ < top_)
+    ScrollTo(selected_);
+  else if (selected_ >= top_ + rows)
+    ScrollTo(selected_ - rows + 1);
   Changed();
 }
 
@@ -192,20 +198,35 @@ void ListBox::OnKey(const InputEvent& ev) {
   int page = std::max(1, Rows() - 1);
   int sel = SelectedIndex();
   switch (ev.keyCode) {
-    case key::Up: Select(sel - 1); break;
-    case key::Down: Select(sel + 1); break;
-    case key::PageUp: Select(sel - page); break;
-    case key::PageDown: Select(sel + page); break;
-    case key::Home: Select(0); break;
-    case key::End: Select(ListCount() - 1); break;
-    default: break;
+    case key::Up:
+      Select(sel - 1);
+      break;
+    case key::Down:
+      Select(sel + 1);
+      break;
+    case key::PageUp:
+      Select(sel - page);
+      break;
+    case key::PageDown:
+      Select(sel + page);
+      break;
+    case key::Home:
+      Select(0);
+      break;
+    case key::End:
+      Select(ListCount() - 1);
+      break;
+    default:
+      break;
   }
 }
 
 int ListBox::ItemAtRow(int y, bool clamp) const {
   int row = y - 1;
-  if (clamp) row = std::clamp(row, -1, Rows());
-  else if (row < 0 || row >= Rows()) return -1;
+  if (clamp)
+    row = std::clamp(row, -1, Rows());
+  else if (row < 0 || row >= Rows())
+    return -1;
   int i = top_ + row;
   if (clamp) return std::clamp(i, 0, ListCount() - 1);
   return i < ListCount() ? i : -1;
@@ -217,20 +238,29 @@ void ListBox::OnMouse(const MouseInfo& m) {
     return;
   }
   if (m.kind == InputKind::MouseMove) {
-    if (drag_ == Drag::Thumb) ScrollTo(Bar().ValueAt(m.x, m.y));
-    else if (drag_ == Drag::Items && ListCount() > 0) Select(ItemAtRow(m.y, true));
+    if (drag_ == Drag::Thumb)
+      ScrollTo(Bar().ValueAt(m.x, m.y));
+    else if (drag_ == Drag::Items && ListCount() > 0)
+      Select(ItemAtRow(m.y, true));
     return;
   }
   if (m.kind != InputKind::MouseDown || m.button != button::Left) return;
   if (HasBar()) {
     int page = std::max(1, Rows() - 1);
     switch (Bar().PartAt(m.x, m.y)) {
-      case BarPart::LineBack: return ScrollTo(top_ - 1);
-      case BarPart::LineForward: return ScrollTo(top_ + 1);
-      case BarPart::PageBack: return ScrollTo(top_ - page);
-      case BarPart::PageForward: return ScrollTo(top_ + page);
-      case BarPart::Thumb: drag_ = Drag::Thumb; return;
-      case BarPart::None: break;
+      case BarPart::LineBack:
+        return ScrollTo(top_ - 1);
+      case BarPart::LineForward:
+        return ScrollTo(top_ + 1);
+      case BarPart::PageBack:
+        return ScrollTo(top_ - page);
+      case BarPart::PageForward:
+        return ScrollTo(top_ + page);
+      case BarPart::Thumb:
+        drag_ = Drag::Thumb;
+        return;
+      case BarPart::None:
+        break;
     }
   }
   if (m.x < 1 || m.x >= Width() - 1) return;

@@ -90,13 +90,26 @@ void VScrollBar::Draw(Grid& g, const Rect& area, const Rect& clip) const {
 
 void VScrollBar::OnKey(const InputEvent& ev) {
   switch (ev.keyCode) {
-    case key::Up: StepBy(-smallStep_); break;
-    case key::Down: StepBy(smallStep_); break;
-    case key::PageUp: StepBy(-pageStep_); break;
-    case key::PageDown: StepBy(pageStep_); break;
-    case key::Home: SetValue(min_); break;
-    case key::End: SetValue(max_); break;
-    default: break;
+    case key::Up:
+      StepBy(-smallStep_);
+      break;
+    case key::Down:
+      StepBy(smallStep_);
+      break;
+    case key::PageUp:
+      StepBy(-pageStep_);
+      break;
+    case key::PageDown:
+      StepBy(pageStep_);
+      break;
+    case key::Home:
+      SetValue(min_);
+      break;
+    case key::End:
+      SetValue(max_);
+      break;
+    default:
+      break;
   }
 }
 
@@ -118,9 +131,12 @@ void VScrollBar::OnMouse(const MouseInfo& m) {
       StepBy(smallStep_);
     } else {
       int thumb = ThumbRow(track);
-      if (y - 1 < thumb) StepBy(-pageStep_);
-      else if (y - 1 > thumb) StepBy(pageStep_);
-      else dragging_ = true;
+      if (y - 1 < thumb)
+        StepBy(-pageStep_);
+      else if (y - 1 > thumb)
+        StepBy(pageStep_);
+      else
+        dragging_ = true;
     }
   }
 }

@@ -105,7 +105,9 @@ void TextBox::MoveCaret(int pos, bool extend, bool keepGoal) {
 void TextBox::MoveLines(int delta, bool extend) {
   if (goal_ < 0) goal_ = ColumnOf(caret_);
   int line = LineOf(caret_) + delta;
-  int pos = line < 0 ? 0 : line >= LineCount() ? static_cast<int>(text_.size()) : PosAt(line, goal_);
+  int pos = line < 0              ? 0
+            : line >= LineCount() ? static_cast<int>(text_.size())
+                                  : PosAt(line, goal_);
   MoveCaret(pos, extend, true);
 }
 
@@ -158,7 +160,8 @@ void TextBox::Draw(Grid& g, const Rect& area, const Rect& clip) const {
     int line = top_ + row, y = text.top + row;
     int from = starts_[line] + left_;
     // The line end is shown as one blank cell when it is selected.
-    int to = std::min(from + TextColumns(), ends_[line] + (ends_[line] < static_cast<int>(text_.size())));
+    int to = std::min(from + TextColumns(),
+                      ends_[line] + (ends_[line] < static_cast<int>(text_.size())));
     for (int pos = from; pos < to; ++pos) {
       bool sel = pos >= selFrom && pos < selTo;
       bool lineEnd = pos >= ends_[line];
@@ -190,23 +193,32 @@ void TextBox::OnKey(const InputEvent& ev) {
   }
   const int line = LineOf(caret_);
   switch (ev.keyCode) {
-    case key::Left: return MoveCaret(PrevPos(caret_), shifted);
-    case key::Right: return MoveCaret(NextPos(caret_), shifted);
-    case key::Up: return MoveLines(-1, shifted);
-    case key::Down: return MoveLines(1, shifted);
-    case key::PageUp: return MoveLines(-std::max(1, TextRows()), shifted);
-    case key::PageDown: return MoveLines(std::max(1, TextRows()), shifted);
-    case key::Home: return MoveCaret(ctrl ? 0 : starts_[line], shifted);
+    case key::Left:
+      return MoveCaret(PrevPos(caret_), shifted);
+    case key::Right:
+      return MoveCaret(NextPos(caret_), shifted);
+    case key::Up:
+      return MoveLines(-1, shifted);
+    case key::Down:
+      return MoveLines(1, shifted);
+    case key::PageUp:
+      return MoveLines(-std::max(1, TextRows()), shifted);
+    case key::PageDown:
+      return MoveLines(std::max(1, TextRows()), shifted);
+    case key::Home:
+      return MoveCaret(ctrl ? 0 : starts_[line], shifted);
     case key::End:
       return MoveCaret(ctrl ? static_cast<int>(text_.size()) : ends_[line], shifted);
-    case key::Enter: return SetSelectedText("\r\n");
+    case key::Enter:
+      return SetSelectedText("\r\n");
     case key::Backspace:
       if (SelectionLength() == 0) anchor_ = PrevPos(caret_);
       return SetSelectedText("");
     case key::Delete:
       if (SelectionLength() == 0) anchor_ = NextPos(caret_);
       return SetSelectedText("");
-    default: return;
+    default:
+      return;
   }
 }
 
@@ -214,15 +226,28 @@ void TextBox::PressOnBar(const InnerScrollBar& bar, BarPart part) {
   int page = std::max(1, (bar.vertical ? TextRows() : TextColumns()) - 1);
   int step = 0;
   switch (part) {
-    case BarPart::LineBack: step = -1; break;
-    case BarPart::LineForward: step = 1; break;
-    case BarPart::PageBack: step = -page; break;
-    case BarPart::PageForward: step = page; break;
-    case BarPart::Thumb: drag_ = bar.vertical ? Drag::VThumb : Drag::HThumb; return;
-    case BarPart::None: return;
+    case BarPart::LineBack:
+      step = -1;
+      break;
+    case BarPart::LineForward:
+      step = 1;
+      break;
+    case BarPart::PageBack:
+      step = -page;
+      break;
+    case BarPart::PageForward:
+      step = page;
+      break;
+    case BarPart::Thumb:
+      drag_ = bar.vertical ? Drag::VThumb : Drag::HThumb;
+      return;
+    case BarPart::None:
+      return;
   }
-  if (bar.vertical) ScrollTo(top_ + step, left_);
-  else ScrollTo(top_, left_ + step);
+  if (bar.vertical)
+    ScrollTo(top_ + step, left_);
+  else
+    ScrollTo(top_, left_ + step);
 }
 
 void TextBox::OnMouse(const MouseInfo& m) {
@@ -236,14 +261,19 @@ void TextBox::OnMouse(const MouseInfo& m) {
     return;
   }
   if (m.kind == InputKind::MouseMove) {
-    if (drag_ == Drag::Text) MoveCaret(posAt(), true);
-    else if (drag_ == Drag::VThumb) ScrollTo(VBar().ValueAt(m.x, m.y), left_);
-    else if (drag_ == Drag::HThumb) ScrollTo(top_, HBar().ValueAt(m.x, m.y));
+    if (drag_ == Drag::Text)
+      MoveCaret(posAt(), true);
+    else if (drag_ == Drag::VThumb)
+      ScrollTo(VBar().ValueAt(m.x, m.y), left_);
+    else if (drag_ == Drag::HThumb)
+      ScrollTo(top_, HBar().ValueAt(m.x, m.y));
     return;
   }
   if (m.kind != InputKind::MouseDown || m.button != button::Left) return;
-  if (BarPart part = VBar().PartAt(m.x, m.y); part != BarPart::None) return PressOnBar(VBar(), part);
-  if (BarPart part = HBar().PartAt(m.x, m.y); part != BarPart::None) return PressOnBar(HBar(), part);
+  if (BarPart part = VBar().PartAt(m.x, m.y); part != BarPart::None)
+    return PressOnBar(VBar(), part);
+  if (BarPart part = HBar().PartAt(m.x, m.y); part != BarPart::None)
+    return PressOnBar(HBar(), part);
   if (m.x < 1 || m.y < 1 || m.x > TextColumns() || m.y > TextRows()) return;
   MoveCaret(posAt(), m.shift & shift::Shift);
   drag_ = Drag::Text;

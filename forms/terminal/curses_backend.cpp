@@ -91,11 +91,11 @@ const NamedKey kCursesKeys[] = {
 // Sequences terminals send that some terminfo entries leave out (tmux's Home under
 // TERM=xterm-256color, the cursor keys before keypad mode is back after a suspend).
 const std::pair<const char*, int> kPlainSequences[] = {
-    {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END}, {"\033[7~", KEY_HOME}, {"\033[8~", KEY_END},
-    {"\033[H", KEY_HOME},  {"\033[F", KEY_END},  {"\033OH", KEY_HOME},  {"\033OF", KEY_END},
-    {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
-    {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN}, {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT},
-    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE}, {"\033[2~", KEY_IC}, {"\033[3~", KEY_DC},
+    {"\033[1~", KEY_HOME},  {"\033[4~", KEY_END},   {"\033[7~", KEY_HOME}, {"\033[8~", KEY_END},
+    {"\033[H", KEY_HOME},   {"\033[F", KEY_END},    {"\033OH", KEY_HOME},  {"\033OF", KEY_END},
+    {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT},
+    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE}, {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},
 };
 
 // Keys that xterm-style terminals send with modifiers as CSI 1;m X or CSI n;m ~; terminfo
@@ -106,8 +106,8 @@ struct ModifiableKey {
   int keyCode;
 };
 const ModifiableKey kModifiableKeys[] = {
-    {"kUP", "A", key::Up},       {"kDN", "B", key::Down},      {"kRIT", "C", key::Right},
-    {"kLFT", "D", key::Left},    {"kHOM", "H", key::Home},     {"kEND", "F", key::End},
+    {"kUP", "A", key::Up},       {"kDN", "B", key::Down},       {"kRIT", "C", key::Right},
+    {"kLFT", "D", key::Left},    {"kHOM", "H", key::Home},      {"kEND", "F", key::End},
     {"kPRV", "5~", key::PageUp}, {"kNXT", "6~", key::PageDown}, {"kIC", "2~", key::Insert},
     {"kDC", "3~", key::Delete},
 };
@@ -200,7 +200,9 @@ CursesBackend::CursesBackend() {
   WriteRaw(kDragOn);
 }
 
-CursesBackend::~CursesBackend() { CloseTerminal(); }
+CursesBackend::~CursesBackend() {
+  CloseTerminal();
+}
 
 void CursesBackend::Bind(const char* sequence, KeyMeaning meaning) {
   int code = key_defined(sequence);
@@ -228,8 +230,9 @@ void CursesBackend::BindKeys() {
         int code = key_defined(fromTerminfo.c_str());
         if (code > 0) keys_.emplace(code, meaning);
       }
-      std::string csi = k.csi[1] == '~' ? std::string("\033[") + k.csi[0] + ";" + std::to_string(m) + "~"
-                                        : "\033[1;" + std::to_string(m) + k.csi;
+      std::string csi = k.csi[1] == '~'
+                            ? std::string("\033[") + k.csi[0] + ";" + std::to_string(m) + "~"
+                            : "\033[1;" + std::to_string(m) + k.csi;
       Bind(csi.c_str(), meaning);
     }
   }

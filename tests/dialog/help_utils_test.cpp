@@ -29,9 +29,8 @@ TEST_F(HelpUtilsTest, LoadTakesTheColoursFromTheHelpState) {
   EXPECT_EQ(d.BackColor(), 3);
   EXPECT_EQ(d.ForeColor(), 14);
   for (auto& c : d.Controls()) EXPECT_EQ(c->BackColor(), 3) << c->Name();
-  for (forms::Control* c : std::vector<forms::Control*>{&d.txtCopyArea, &d.lblSelectText,
-                                                         &d.lstSearch, &d.lstHistory,
-                                                         &d.lblSelectTopic})
+  for (forms::Control* c : std::vector<forms::Control*>{
+           &d.txtCopyArea, &d.lblSelectText, &d.lstSearch, &d.lstHistory, &d.lblSelectTopic})
     EXPECT_EQ(c->ForeColor(), 14) << c->Name();
   EXPECT_EQ(d.cmdOK.ForeColor(), 0);  // buttons keep their own
 }
@@ -44,9 +43,9 @@ TEST_F(HelpUtilsTest, DesignLayout) {
     int tabIndex;
   };
   const std::vector<Expect> expected = {
-      {"txtCopyArea", 1, 2, 45, 14, false, 0},   {"cmdOK", 40, 2, 12, 3, true, 3},
-      {"cmdCancel", 40, 5, 12, 3, true, 4},      {"lblSelectText", 1, 1, 38, 1, false, 5},
-      {"lstSearch", 1, 2, 37, 14, true, 1},      {"lstHistory", 1, 2, 37, 14, false, 2},
+      {"txtCopyArea", 1, 2, 45, 14, false, 0},  {"cmdOK", 40, 2, 12, 3, true, 3},
+      {"cmdCancel", 40, 5, 12, 3, true, 4},     {"lblSelectText", 1, 1, 38, 1, false, 5},
+      {"lstSearch", 1, 2, 37, 14, true, 1},     {"lstHistory", 1, 2, 37, 14, false, 2},
       {"lblSelectTopic", 1, 1, 26, 1, true, 6},
   };
   dialog::HelpUtilsForm& d = Dialog();

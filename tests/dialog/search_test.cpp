@@ -54,7 +54,9 @@ TEST_F(SearchTest, ConfirmingShowsTheSelectedTopic) {
       {"Enter", [&] { screen->Key(Enter, 13); }, "alpha"},
       {"OK", [&] { screen->Click(MidX(Dialog().cmdOK), MidY(Dialog().cmdOK)); }, "alpha"},
       {"Down Down Enter",
-       [&] { screen->Key(forms::key::Down), screen->Key(forms::key::Down), screen->Key(Enter, 13); },
+       [&] {
+         screen->Key(forms::key::Down), screen->Key(forms::key::Down), screen->Key(Enter, 13);
+       },
        "Contents"},
       {"t Enter", [&] { screen->Char('t'), screen->Key(Enter, 13); }, "Three"},
       {"End Enter", [&] { screen->Key(forms::key::End), screen->Key(Enter, 13); }, "Zeta"},

@@ -9,7 +9,8 @@ namespace {
 
 using testing_support::HelpFixture;
 
-constexpr std::array<int, 18> kFileValues = {1, 2, 3, 0, 5, 6, 7, 177, 9, 10, 11, 12, 13, 14, 4, 1, 2, 14};
+constexpr std::array<int, 18> kFileValues = {1,  2,  3,  0,  5,  6, 7, 177, 9,
+                                             10, 11, 12, 13, 14, 4, 1, 2,   14};
 
 // A colour file: 11 free lines, then "Label value" lines; `values` replaces lines from 12 on.
 std::string ColorFile(std::vector<std::string> valueLines) {
@@ -21,8 +22,8 @@ std::string ColorFile(std::vector<std::string> valueLines) {
 
 std::vector<std::string> GoodLines() {
   std::vector<std::string> lines;
-  for (int i = 0; i < 18; ++i) lines.push_back("Setting" + std::to_string(i) + " " +
-                                               std::to_string(kFileValues[i]));
+  for (int i = 0; i < 18; ++i)
+    lines.push_back("Setting" + std::to_string(i) + " " + std::to_string(kFileValues[i]));
   return lines;
 }
 
@@ -84,7 +85,8 @@ TEST_F(ColorSchemeTest, FailuresLeaveTheFallback) {
       {"-1 for a colour", replace(12, "AccessKey -1")},
       {"256 for the fill", replace(19, "Fill 256")},
       {"too large for 16 bits", replace(19, "Fill 70000")},
-      {"LF line ends", [] {
+      {"LF line ends",
+       [] {
          std::string s = ColorFile(GoodLines());
          std::string out;
          for (char c : s)
@@ -106,11 +108,11 @@ TEST_F(ColorSchemeTest, ValueText) {
     std::string line;
     int setting, expect;
   } cases[] = {
-      {"Menu Text 7", 0, 0},     // the value text is "Text 7", which has no number
+      {"Menu Text 7", 0, 0},    // the value text is "Text 7", which has no number
       {"Access    12", 0, 12},  // blanks before the number are skipped
       {"12", 0, 12},            // a line without a blank is the value text
       {"Access 9 apples", 0, 9},
-      {"Shadow 5", 3, -1},      // switches: any non-zero value is on
+      {"Shadow 5", 3, -1},  // switches: any non-zero value is on
       {"Shadow 0", 3, 0},
       {"ThreeD -7", 15, -1},
       {"Fill 219", 7, 219},
@@ -143,8 +145,10 @@ std::optional<std::array<int, 18>> Expected(const std::string& path) {
     long v = std::strtol(text.c_str(), nullptr, 10);
     if (v < -32768 || v > 32767) return std::nullopt;
     bool toggle = i == 3 || i == 15;
-    if (toggle) v = v ? -1 : 0;
-    else if (v < 0 || v > (i == 7 ? 255 : 15)) return std::nullopt;
+    if (toggle)
+      v = v ? -1 : 0;
+    else if (v < 0 || v > (i == 7 ? 255 : 15))
+      return std::nullopt;
     out[i] = static_cast<int>(v);
   }
   return out;
@@ -156,8 +160,8 @@ TEST_F(ColorSchemeTest, RandomFilesAreAllOrNothing) {
   uint32_t seed = 7;
   auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 16; };
   // Colour files of about the right shape, with a value or a stray byte now and then wrong.
-  const std::string values[] = {"0", "1", "7", "15", "3", "2", "0", "12", "9", "255",
-                                "16", "-1", "99999", "x", "\t7", " 3", "4 5", ""};
+  const std::string values[] = {"0",   "1",  "7",  "15",    "3", "2",   "0",  "12",  "9",
+                                "255", "16", "-1", "99999", "x", "\t7", " 3", "4 5", ""};
   const std::string strays[] = {"\r", "\n", "\x1A", std::string(1, '\0'), " ", "Label "};
   int applied = 0;
   for (int round = 0; round < 400; ++round) {

@@ -56,11 +56,11 @@ TEST_F(DrawTopicTest, HighlightOfTheSelectedReference) {
     int linkLine, linkColumn, left;
     std::string topic, expect;  // colours of cells 0..19
   } cases[] = {
-      {0, 6, 1, "Reference", std::string(20, '0')},                         // nothing selected
-      {1, 6, 1, "", std::string(20, '0')},                                  // emptied by a miss
+      {0, 6, 1, "Reference", std::string(20, '0')},                        // nothing selected
+      {1, 6, 1, "", std::string(20, '0')},                                 // emptied by a miss
       {1, 6, 1, "Reference", "00000" + std::string(9, 'L') + "000000"},    // in view
       {1, 6, 8, "Reference", std::string(7, 'L') + std::string(13, '0')},  // begins left of view
-      {1, 6, 16, "Reference", std::string(20, '0')},                        // ends just left of it
+      {1, 6, 16, "Reference", std::string(20, '0')},                       // ends just left of it
   };
   for (auto& c : cases) {
     s.LinkLine = static_cast<int16_t>(c.linkLine);

@@ -28,9 +28,9 @@ TEST_F(RegisterTest, MarkerLines) {
     std::string line;
     bool marker;
   } cases[] = {
-      {".TOPIC:", true},       {".TOPIC:   ", true},       {" .TOPIC:", false},
-      {".topic:", false},      {".TOPIC: Name", false},    {".TOPIC:\t", false},
-      {".TOPIC", false},       {"x.TOPIC:", false},        {std::string(".TOP\0IC:", 8), true},
+      {".TOPIC:", true},  {".TOPIC:   ", true},    {" .TOPIC:", false},
+      {".topic:", false}, {".TOPIC: Name", false}, {".TOPIC:\t", false},
+      {".TOPIC", false},  {"x.TOPIC:", false},     {std::string(".TOP\0IC:", 8), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -42,8 +42,8 @@ TEST_F(RegisterTest, MarkerLines) {
 }
 
 TEST_F(RegisterTest, IndexHoldsNamesPositionsAndCounts) {
-  std::string bytes = HelpText({"preamble 1", "preamble 2", ".TOPIC:", " Contents ", "a", "",
-                                "b", ".TOPIC:", "Second"});
+  std::string bytes = HelpText(
+      {"preamble 1", "preamble 2", ".TOPIC:", " Contents ", "a", "", "b", ".TOPIC:", "Second"});
   ASSERT_EQ(Register(bytes), engine::kTrue);
   auto& s = engine::State();
   ASSERT_EQ(s.TopicNames.size(), 3u);
@@ -87,9 +87,8 @@ TEST_F(RegisterTest, IndexIsTrimmedToTheTopicCount) {
 // Files that hold no topic: the message names the file as it was passed.
 TEST_F(RegisterTest, NotValidHelpFiles) {
   const std::string cases[] = {
-      "",
-      "just text\r\nmore text\r\n",
-      ".TOPIC:\nContents\nbody\n",                  // LF alone does not end a line
+      "", "just text\r\nmore text\r\n",
+      ".TOPIC:\nContents\nbody\n",                    // LF alone does not end a line
       "text\r\n\x1A.TOPIC:\r\nContents\r\nbody\r\n",  // nothing after Ctrl+Z is read
   };
   for (const std::string& bytes : cases) {

@@ -82,8 +82,12 @@ TEST_F(ShowTopicTest, TabsExpandToMultiplesOfFour) {
   struct Case {
     std::string in, out;
   } cases[] = {
-      {"a\tb", "a  b"},       {"\tx", "   x"},       {"ab\t\tc", "ab " + std::string(4, ' ') + "c"},
-      {"abc\tx", "abc    x"}, {"no tabs", "no tabs"}, {"\t", "   "},
+      {"a\tb", "a  b"},
+      {"\tx", "   x"},
+      {"ab\t\tc", "ab " + std::string(4, ' ') + "c"},
+      {"abc\tx", "abc    x"},
+      {"no tabs", "no tabs"},
+      {"\t", "   "},
   };
   for (auto& c : cases) EXPECT_EQ(engine::ExpandTabs(c.in), c.out) << c.in;
   EXPECT_EQ(engine::ExpandTabs(std::string(20000, '\t')).size(), forms::kMaxLineBytes);
@@ -127,7 +131,8 @@ TEST_F(ShowTopicTest, ReadFailureAfterRegistrationIsReported) {
 
 TEST_F(ShowTopicTest, ReRegistersWhenNoFileIsOpen) {
   engine::HelpShowTopic("Contents");
-  EXPECT_EQ(LastMessage(), "You must call the HelpRegister procedure before calling HelpShowTopic.");
+  EXPECT_EQ(LastMessage(),
+            "You must call the HelpRegister procedure before calling HelpShowTopic.");
 
   StartWith({".TOPIC:", "Contents", "x", ".TOPIC:", "Second", "y"});
   auto& s = engine::State();

@@ -73,8 +73,10 @@ TEST_F(StartupTest, WithoutContentsTheEmptyWindowOpens) {
 
 TEST_F(StartupTest, DirectoryIsFoundWithoutRegardToCase) {
   std::filesystem::create_directories(dir + "/docs");
-  std::ofstream(dir + "/docs/vantrel.hlp", std::ios::binary) << HelpText({".TOPIC:", "Contents", "found"});
-  std::string tail = engine::CommandTail(2, std::vector<const char*>{"vantrel", (dir + "/docs/").c_str()}.data());
+  std::ofstream(dir + "/docs/vantrel.hlp", std::ios::binary)
+      << HelpText({".TOPIC:", "Contents", "found"});
+  std::string tail =
+      engine::CommandTail(2, std::vector<const char*>{"vantrel", (dir + "/docs/").c_str()}.data());
   engine::HelpStartup(tail);
   EXPECT_TRUE(Messages().empty()) << LastMessage();
   EXPECT_EQ(TextRow(0).substr(0, 5), "found");

@@ -32,7 +32,9 @@ class TestForm final : public forms::Form {
     pct.Move(0, 3, 10, 4);
     pct.SetTabIndex(0);
     pct.KeyPress = [this](int c) { log += "press" + std::to_string(c) + " "; };
-    pct.KeyUp = [this](int k, int s) { log += "up" + std::to_string(k) + "/" + std::to_string(s) + " "; };
+    pct.KeyUp = [this](int k, int s) {
+      log += "up" + std::to_string(k) + "/" + std::to_string(s) + " ";
+    };
     pct.MouseUp = [this](int, int, int x, int y) {
       log += "mouse" + std::to_string(x) + "," + std::to_string(y) + " ";
     };
@@ -64,11 +66,9 @@ TEST_F(FormTest, KeysGoWhereTheyBelong) {
     int key, ch, shift;
     std::string log;
   } cases[] = {
-      {'X', 'x', 0, "press120 up88/0 "},
-      {key::Down, 0, 0, "up40/0 "},
-      {key::Home, 0, shift::Ctrl, "up36/2 "},
-      {'O', 0, shift::Alt, "ok "},     // the access key clicks
-      {key::Escape, 27, 0, "cancel "},  // the cancel button
+      {'X', 'x', 0, "press120 up88/0 "},      {key::Down, 0, 0, "up40/0 "},
+      {key::Home, 0, shift::Ctrl, "up36/2 "}, {'O', 0, shift::Alt, "ok "},  // the access key clicks
+      {key::Escape, 27, 0, "cancel "},                                      // the cancel button
       {key::Enter, 13, 0, "press13 up13/0 "},
   };
   for (auto& c : cases) {
@@ -173,7 +173,7 @@ TEST(ColorPanelTest, RangesAreEnforced) {
     int reads;
   } cases[] = {
       {0, 15, true, 15},  {0, 16, false, 0}, {0, -1, false, 0}, {7, 255, true, 255},
-      {7, 256, false, 0}, {3, 9, true, -1},  {15, 0, true, 0},   {17, 0, true, 0},
+      {7, 256, false, 0}, {3, 9, true, -1},  {15, 0, true, 0},  {17, 0, true, 0},
       {18, 1, false, 0},  {-1, 1, false, 0},
   };
   for (auto& c : cases) {

@@ -80,8 +80,10 @@ TEST_F(ListBoxTest, SortedListInsertsBeforeFirstEqualOrGreaterItem) {
     List().Clear();
     List().SetSorted(true);
     for (auto& name : c.added)
-      if (name == "|") List().List(0);
-      else List().AddEntry(name);
+      if (name == "|")
+        List().List(0);
+      else
+        List().AddEntry(name);
     EXPECT_EQ(Items(), c.expected) << "first added: " << c.added[0];
   }
 }
@@ -117,9 +119,9 @@ TEST_F(ListBoxTest, KeysMoveTheSelectionAndKeepItInView) {
     int key, selected, top;
   };
   const std::vector<Step> steps = {
-      {forms::key::Down, 0, 0},     {forms::key::Down, 1, 0},   {forms::key::PageDown, 4, 1},
-      {forms::key::PageDown, 7, 4}, {forms::key::End, 9, 6},    {forms::key::Down, 9, 6},
-      {forms::key::PageUp, 6, 6},   {forms::key::Up, 5, 5},     {forms::key::Home, 0, 0},
+      {forms::key::Down, 0, 0},     {forms::key::Down, 1, 0}, {forms::key::PageDown, 4, 1},
+      {forms::key::PageDown, 7, 4}, {forms::key::End, 9, 6},  {forms::key::Down, 9, 6},
+      {forms::key::PageUp, 6, 6},   {forms::key::Up, 5, 5},   {forms::key::Home, 0, 0},
       {forms::key::Up, 0, 0},
   };
   for (const Step& s : steps) {

@@ -1,8 +1,9 @@
+#include "forms/core/scroll_bar.h"
+
 #include <gtest/gtest.h>
 
 #include "forms/core/application.h"
 #include "forms/core/error.h"
-#include "forms/core/scroll_bar.h"
 #include "forms/terminal/memory_backend.h"
 #include "support/screen_fixture.h"
 

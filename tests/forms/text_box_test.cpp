@@ -65,9 +65,9 @@ TEST_F(TextBoxTest, CrLfAndCrLfEachEndALineWhilePositionsCountEveryByte) {
     int key, shift, caret;
   };
   const std::vector<Step> steps = {
-      {forms::key::End, 0, 2},   {forms::key::Right, 0, 3}, {forms::key::Down, 0, 6},
-      {forms::key::End, 0, 7},   {forms::key::Right, 0, 9}, {forms::key::Left, 0, 7},
-      {forms::key::Down, 0, 10}, {forms::key::Up, 0, 7},    {forms::key::Home, kCtrl, 0},
+      {forms::key::End, 0, 2},      {forms::key::Right, 0, 3}, {forms::key::Down, 0, 6},
+      {forms::key::End, 0, 7},      {forms::key::Right, 0, 9}, {forms::key::Left, 0, 7},
+      {forms::key::Down, 0, 10},    {forms::key::Up, 0, 7},    {forms::key::Home, kCtrl, 0},
       {forms::key::End, kCtrl, 10}, {forms::key::Home, 0, 9},
   };
   for (const Step& s : steps) {
@@ -202,8 +202,8 @@ TEST_F(TextBoxTest, DrawsTheSelectionInHighlightColoursAndTheCaretReversed) {
     int x, y, bg;
   };
   // The selected line end shows as one blank cell; no caret shows beside a selection.
-  for (Expect e : std::vector<Expect>{{2, 2, 1}, {4, 2, 1}, {5, 2, 1}, {6, 2, 7}, {2, 3, 1},
-                                      {3, 3, 1}, {4, 3, 7}})
+  for (Expect e : std::vector<Expect>{
+           {2, 2, 1}, {4, 2, 1}, {5, 2, 1}, {6, 2, 7}, {2, 3, 1}, {3, 3, 1}, {4, 3, 7}})
     EXPECT_EQ(g.At(e.x, e.y).bg, e.bg) << e.x << "," << e.y;
 }
 
