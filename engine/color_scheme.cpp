@@ -1,72 +1,42 @@
-#include <array>
+#include <vector>
 
+#include "engine/color_file.h"
 #include "engine/help.h"
 #include "forms/core/application.h"
-#include "forms/core/error.h"
 #include "forms/files/file_services.h"
 
 namespace engine {
 namespace {
 
-struct SchemeFailure {};
-
-// The value text of a colour line: what follows its first blank, or the whole line.
-std::string ValueText(const std::string& line) {
-  size_t blank = line.find(' ');
-  return blank == std::string::npos ? line : line.substr(blank + 1);
-}
-
-// The leading whole number of text, after blanks; 0 when there is none. A sign is taken;
-// digits after a decimal point are not. Too large for 16 bits: a failure.
-int LeadingNumber(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > 32768) throw SchemeFailure{};
+// The first kColorFileLines lines of the file, by the line rule; fewer when it is shorter or
+// cannot be read, so that parsing refuses it.
+std::vector<std::string> ReadColorLines(const std::string& path) {
+  std::vector<std::string> lines;
+  const int fileNum = forms::FreeFile();
+  if (!forms::OpenForInput(fileNum, path)) return lines;
+  try {
+    std::string line;
+    while (lines.size() < static_cast<size_t>(kColorFileLines) && forms::LineInput(fileNum, line))
+      lines.push_back(line);
+  } catch (const forms::FileError&) {
+    lines.clear();
   }
-  if (negative) value = -value;
-  if (value > 32767) throw SchemeFailure{};
-  return static_cast<int>(value);
+  forms::Close(fileNum);
+  return lines;
 }
 
 }  // namespace
 
 void LoadColorScheme(const std::string& commandTail) {
+  using forms::ColorPanel;
   forms::Application& app = forms::App();
-  app.SetScreenColor(6, 15);
-  app.SetScreenColor(8, 0);
-  app.SetScreenColor(15, 0);
-  app.SetScreenColor(5, 3);
-  std::array<int, forms::ColorPanel::kCount> saved{};
-  for (int i = 0; i < forms::ColorPanel::kCount; ++i) saved[i] = app.Colors().Get(i);
-  int fileNum = 0;
-  try {
-    fileNum = forms::FreeFile();
-    if (!forms::OpenForInput(fileNum, commandTail + "vantrel.ini")) {
-      fileNum = 0;
-      throw SchemeFailure{};
-    }
-    std::string line;
-    for (int i = 0; i < 11; ++i)
-      if (!forms::LineInput(fileNum, line)) throw SchemeFailure{};
-    for (int i = 0; i < forms::ColorPanel::kCount; ++i) {
-      if (!forms::LineInput(fileNum, line)) throw SchemeFailure{};
-      app.SetScreenColor(i, LeadingNumber(ValueText(line)));
-    }
-    forms::Close(fileNum);
-  } catch (const SchemeFailure&) {
-  } catch (const forms::Error&) {
-  } catch (const forms::FileError&) {
-  } catch (const std::bad_alloc&) {
-  }
-  if (fileNum != 0 && forms::IsOpen(fileNum)) {
-    forms::Close(fileNum);
-    for (int i = 0; i < forms::ColorPanel::kCount; ++i) app.SetScreenColor(i, saved[i]);
-  }
+  app.SetScreenColor(ColorPanel::DesktopFore, 15);
+  app.SetScreenColor(ColorPanel::DisabledText, 0);
+  app.SetScreenColor(ColorPanel::ThreeD, 0);
+  app.SetScreenColor(ColorPanel::DesktopBack, 3);
+  // All or nothing: the values are checked before any of them is set.
+  if (auto values = ParseColorFile(ReadColorLines(commandTail + "vantrel.ini")))
+    for (int i = 0; i < ColorPanel::kCount; ++i) app.SetScreenColor(i, (*values)[i]);
 }
 
 }  // namespace engine

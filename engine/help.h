@@ -2,15 +2,19 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/command_line.h"
 #include "engine/help_state.h"
+#include "engine/names.h"
 
 namespace engine {
 
-// The start-up sequence: colours, registration, the topic "Contents".
+// The start-up sequence: colours, registration, the topic "Contents", with both files
+// looked for under the command-line tail.
 void HelpStartup(const std::string& commandTail);
-// The command-line tail as the start-up sequence uses it: arguments joined by blanks,
-// leading blanks removed, a..z turned into A..Z, cut at the first CR or NUL.
-std::string CommandTail(int argc, const char* const* argv);
+// The same with the colour file looked for under colorDir and the help file named in full;
+// then, when topic is not empty, that topic is shown after "Contents".
+void HelpStartupWith(const std::string& colorDir, const std::string& helpFile,
+                     const std::string& topic);
 
 void HelpCloseWindow();
 void LoadColorScheme(const std::string& commandTail);
@@ -21,10 +25,5 @@ void HelpSearch();
 
 int16_t LargerOf(const int16_t& a, const int16_t& b);
 int16_t SmallerOf(const int16_t& a, const int16_t& b);
-
-// Topic names compare equal without regard to case, by code page 850's capitals.
-bool SameName(const std::string& a, const std::string& b);
-// Tabs become blanks up to the next column that is a multiple of 4 (columns from 1).
-std::string ExpandTabs(const std::string& line);
 
 }  // namespace engine

@@ -39,6 +39,9 @@ struct HelpState {
   int16_t UtilsForeColor = 0;
   // Closing.
   int16_t HelpClosing = 0;
+  // Whether the user has been told that the registered file has lines cut at the format's
+  // limit (told once per registration, when a topic with such a line is first shown).
+  int16_t LongLinesReported = 0;
 };
 
 HelpState& State();

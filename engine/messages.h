@@ -24,8 +24,16 @@ inline std::string MsgTopicNotFound(const std::string& name) {
 inline std::string MsgReadError(const std::string& path) {
   return "Help file " + path + " could not be read.";
 }
-inline std::string MsgTooManyTopics(const std::string& path) {
-  return "Help file " + path + " holds more than 32767 topics; only the first 32767 are listed.";
+// What registration cut off a file that goes past the format's limits.
+inline std::string MsgFileCut(const std::string& path, bool tooManyTopics, bool longTopics) {
+  std::string text = "Help file " + path;
+  if (tooManyTopics) text += " holds more than 32767 topics; only the first 32767 are listed";
+  if (tooManyTopics && longTopics) text += ", and";
+  if (longTopics) text += " has topics of more than 32767 lines; only their first 32767 are shown";
+  return text + ".";
+}
+inline std::string MsgLongLines(const std::string& path) {
+  return "Help file " + path + " has lines of more than 32767 characters; they are cut there.";
 }
 
 // Shows text in a message box titled "Help" with an OK button.

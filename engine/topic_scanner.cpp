@@ -166,8 +166,7 @@ size_t TopicScanner::Collect(const uint8_t* p, size_t n, size_t i, bool& ended) 
     cr = nullptr;
     atEnd_ = true;
   }
-  for (size_t j = i; j < end && line_.size() < forms::kMaxLineBytes; ++j)
-    if (p[j] != 0) line_ += static_cast<char>(p[j]);
+  forms::AppendLineBytes(line_, {reinterpret_cast<const char*>(p + i), end - i});
   ended = cr != nullptr;
   if (!ended) return atEnd_ ? end : n;
   ++lineEnds_;

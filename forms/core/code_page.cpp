@@ -1,6 +1,7 @@
 #include "forms/core/code_page.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace forms {
 namespace {
@@ -31,7 +32,76 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
 
+constexpr std::array<uint8_t, 256> MakeCapitals() {
+  std::array<uint8_t, 256> t{};
+  for (int i = 0; i < 256; ++i) t[i] = static_cast<uint8_t>(i >= 'a' && i <= 'z' ? i - 32 : i);
+  constexpr uint8_t pairs[][2] = {
+      {0x81, 0x9A}, {0x82, 0x90}, {0x83, 0xB6}, {0x84, 0x8E}, {0x85, 0xB7}, {0x86, 0x8F},
+      {0x87, 0x80}, {0x88, 0xD2}, {0x89, 0xD3}, {0x8A, 0xD4}, {0x8B, 0xD8}, {0x8C, 0xD7},
+      {0x8D, 0xDE}, {0x91, 0x92}, {0x93, 0xE2}, {0x94, 0x99}, {0x95, 0xE3}, {0x96, 0xEA},
+      {0x97, 0xEB}, {0x9B, 0x9D}, {0xA0, 0xB5}, {0xA1, 0xD6}, {0xA2, 0xE0}, {0xA3, 0xE9},
+      {0xA4, 0xA5}, {0xC6, 0xC7}, {0xD0, 0xD1}, {0xE4, 0xE5}, {0xE7, 0xE8}, {0xEC, 0xED}};
+  for (auto& p : pairs) t[p[0]] = p[1];
+  return t;
+}
+
+constexpr std::array<uint8_t, 256> kCapitals = MakeCapitals();
+
 }  // namespace
+
+const std::array<uint8_t, 256>& Capitals() {
+  return kCapitals;
+}
+
+int GlyphByte(char32_t ch) {
+  static const std::unordered_map<char32_t, int> table = [] {
+    std::unordered_map<char32_t, int> t;
+    for (int b = 0x20; b <= 0xFF; ++b)
+      if (b != 0x7F) t.emplace(kGlyphs[b], b);
+    return t;
+  }();
+  auto it = table.find(ch);
+  return it == table.end() ? -1 : it->second;
+}
+
+bool NextUtf8(std::string_view s, size_t& i, char32_t& cp) {
+  const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+  const uint8_t lead = byte(i);
+  int extra;
+  char32_t min;
+  if (lead < 0x80) {
+    cp = lead;
+    ++i;
+    return true;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    extra = 1, min = 0x80, cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    extra = 2, min = 0x800, cp = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    extra = 3, min = 0x10000, cp = lead & 0x07;
+  } else {
+    ++i;
+    return false;
+  }
+  if (s.size() - i <= static_cast<size_t>(extra)) {
+    ++i;
+    return false;
+  }
+  for (int k = 1; k <= extra; ++k) {
+    const uint8_t b = byte(i + k);
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return false;
+    }
+    cp = cp << 6 | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return false;
+  }
+  i += static_cast<size_t>(extra) + 1;
+  return true;
+}
 
 char32_t Glyph(uint8_t byte) {
   return kGlyphs[byte];

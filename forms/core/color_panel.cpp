@@ -16,6 +16,12 @@ int ColorPanel::Get(int setting) const {
   return values_[setting];
 }
 
+bool ColorPanel::Accepts(int setting, int value) {
+  if (setting < 0 || setting >= kCount) return false;
+  if (setting == Shadow || setting == ThreeD) return true;
+  return value >= 0 && value <= (setting == DesktopFill ? 255 : 15);
+}
+
 void ColorPanel::Set(int setting, int value) {
   if (setting < 0 || setting >= kCount)
     throw Error("Invalid colour setting " + std::to_string(setting));
@@ -23,8 +29,7 @@ void ColorPanel::Set(int setting, int value) {
     values_[setting] = value ? -1 : 0;
     return;
   }
-  int high = setting == DesktopFill ? 255 : 15;
-  if (value < 0 || value > high) {
+  if (!Accepts(setting, value)) {
     throw Error("Invalid value " + std::to_string(value) + " for colour setting " +
                 std::to_string(setting));
   }

@@ -33,6 +33,8 @@ class ColorPanel {
   int Get(int setting) const;
   // Throws forms::Error when the setting or the value is refused.
   void Set(int setting, int value);
+  // Whether Set takes value for setting.
+  static bool Accepts(int setting, int value);
 
  private:
   std::array<int, kCount> values_{};

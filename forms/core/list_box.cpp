@@ -5,51 +5,38 @@
 #include <numeric>
 
 #include "forms/core/application.h"
+#include "forms/core/code_page.h"
 #include "forms/core/draw.h"
 #include "forms/core/error.h"
 
 namespace forms {
 namespace {
 
-// Capitals of code page 850: a..z and the accented letters that have a capital form.
-constexpr std::array<uint8_t, 256> MakeCapitals() {
-  std::array<uint8_t, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = static_cast<uint8_t>(i >= 'a' && i <= 'z' ? i - 32 : i);
-  constexpr uint8_t pairs[][2] = {
-      {0x81, 0x9A}, {0x82, 0x90}, {0x83, 0xB6}, {0x84, 0x8E}, {0x85, 0xB7}, {0x86, 0x8F},
-      {0x87, 0x80}, {0x88, 0xD2}, {0x89, 0xD3}, {0x8A, 0xD4}, {0x8B, 0xD8}, {0x8C, 0xD7},
-      {0x8D, 0xDE}, {0x91, 0x92}, {0x93, 0xE2}, {0x94, 0x99}, {0x95, 0xE3}, {0x96, 0xEA},
-      {0x97, 0xEB}, {0x9B, 0x9D}, {0xA0, 0xB5}, {0xA1, 0xD6}, {0xA2, 0xE0}, {0xA3, 0xE9},
-      {0xA4, 0xA5}, {0xC6, 0xC7}, {0xD0, 0xD1}, {0xE4, 0xE5}, {0xE7, 0xE8}, {0xEC, 0xED}};
-  for (auto& p : pairs) t[p[0]] = p[1];
-  return t;
-}
-
-constexpr std::array<uint8_t, 256> kCapitals = MakeCapitals();
-
-uint8_t Capital(char c) {
-  return kCapitals[static_cast<uint8_t>(c)];
-}
-
-std::string Folded(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(Capital(c));
-  return out;
-}
-
-}  // namespace
-
-int CompareNoCase(std::string_view a, std::string_view b) {
+// Compares code-page text with every byte taken through capitals: <0, 0, >0.
+int CompareFolded(std::string_view a, std::string_view b,
+                  const std::array<uint8_t, 256>& capitals) {
   size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    int d = Capital(a[i]) - Capital(b[i]);
+    int d = capitals[static_cast<uint8_t>(a[i])] - capitals[static_cast<uint8_t>(b[i])];
     if (d != 0) return d;
   }
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-ListBox::ListBox(Form& form, std::string name) : Control(form, std::move(name)) {
+}  // namespace
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+  return CompareFolded(a, b, Capitals());
+}
+
+ListBox::ListBox(Form& form, std::string name)
+    : Control(form, std::move(name)), capitals_(&Capitals()) {
   SetTabStop(true);
+}
+
+void ListBox::SetCapitals(const std::array<uint8_t, 256>& capitals) {
+  Settle();
+  capitals_ = &capitals;
 }
 
 void ListBox::SetSorted(bool v) {
@@ -79,7 +66,11 @@ void ListBox::Settle() const {
   if (pending_.empty()) return;
   std::vector<std::string> keys;
   keys.reserve(pending_.size());
-  for (auto& p : pending_) keys.push_back(Folded(p));
+  for (auto& p : pending_) {
+    std::string key(p);
+    for (char& c : key) c = static_cast<char>(Capital(c));
+    keys.push_back(std::move(key));
+  }
   std::vector<int> order(pending_.size());
   std::iota(order.begin(), order.end(), 0);
   std::sort(order.begin(), order.end(), [&](int a, int b) {
@@ -91,7 +82,7 @@ void ListBox::Settle() const {
   size_t i = 0;
   int newSelected = -1;
   for (int p : order) {
-    while (i < items_.size() && CompareNoCase(items_[i], pending_[p]) < 0) {
+    while (i < items_.size() && CompareFolded(items_[i], pending_[p], *capitals_) < 0) {
       if (static_cast<int>(i) == selected_) newSelected = static_cast<int>(merged.size());
       merged.push_back(std::move(items_[i++]));
     }

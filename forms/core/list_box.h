@@ -1,5 +1,7 @@
 #pragma once
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,13 +16,15 @@ namespace forms {
 int CompareNoCase(std::string_view a, std::string_view b);
 
 // A bordered list of text items with a highlight bar on the selected one. A sorted list
-// keeps its items in CompareNoCase order; a new item goes before the first item that is
-// greater than or equal to it.
+// keeps its items in order of their capitals (CompareNoCase unless SetCapitals names another
+// table); a new item goes before the first item that is greater than or equal to it.
 class ListBox final : public Control {
  public:
   ListBox(Form& form, std::string name);
 
   bool Sorted() const { return sorted_; }
+  // The table that folds letters for sorting and typing ahead (default: Capitals()).
+  void SetCapitals(const std::array<uint8_t, 256>& capitals);
   void SetSorted(bool v);
   void AddEntry(const std::string& text);
   void Clear();
@@ -51,7 +55,10 @@ class ListBox final : public Control {
   // The item under row y of the control, clamped into the list when clamp is set; -1 for none.
   int ItemAtRow(int y, bool clamp) const;
 
+  uint8_t Capital(char c) const { return (*capitals_)[static_cast<uint8_t>(c)]; }
+
   bool sorted_ = false;
+  const std::array<uint8_t, 256>* capitals_;
   // Sorted additions wait in pending_ until the order is next needed, then are merged in
   // at once: filling a list of n names costs n log n, not n squared.
   mutable std::vector<std::string> items_, pending_;

@@ -82,28 +82,36 @@ bool Fill(int num, OpenFile& f) {
   return got > 0;
 }
 
-// Appends [begin, end) to line without its NUL bytes, keeping the line within kMaxLineBytes.
-void AppendKept(std::string& line, const char* begin, const char* end) {
-  size_t room = kMaxLineBytes - line.size();
-  const size_t n = static_cast<size_t>(end - begin);
-  if (room == 0 || n == 0) return;
-  // Only the bytes that could still fit matter for the NUL check: without a NUL among them they
-  // fill the line (or all of the span) as they are.
-  if (!std::memchr(begin, '\0', std::min(n, room))) {
-    line.append(begin, std::min(n, room));
-    return;
+}  // namespace
+
+const char* SkipNuls(const char* p, const char* end) {
+  // 32 bytes at a time: a long run of NUL bytes goes at memory speed.
+  while (end - p >= 32) {
+    uint64_t w[4];
+    std::memcpy(w, p, sizeof w);
+    if ((w[0] | w[1] | w[2] | w[3]) != 0) break;
+    p += 32;
   }
-  while (begin < end && room > 0) {
-    const char* nul = static_cast<const char*>(std::memchr(begin, '\0', end - begin));
-    const char* segEnd = nul ? nul : end;
-    const size_t take = std::min(static_cast<size_t>(segEnd - begin), room);
-    line.append(begin, take);
-    room -= take;
-    begin = nul ? nul + 1 : end;
-  }
+  while (p < end && *p == 0) ++p;
+  return p;
 }
 
-}  // namespace
+bool AppendLineBytes(std::string& line, std::string_view bytes) {
+  const char* begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  while (begin < end) {
+    begin = SkipNuls(begin, end);
+    if (begin == end) break;
+    const size_t room = kMaxLineBytes - std::min(line.size(), kMaxLineBytes);
+    if (room == 0) return true;
+    const size_t span = std::min(static_cast<size_t>(end - begin), room);
+    const char* nul = static_cast<const char*>(std::memchr(begin, '\0', span));
+    const char* stop = nul ? nul : begin + span;
+    line.append(begin, stop);
+    begin = stop;
+  }
+  return false;
+}
 
 int FreeFile() {
   auto& table = Table();
@@ -160,9 +168,10 @@ bool Eof(int num) {
   return !Fill(num, f) || f.buf[f.next] == kCtrlZ;
 }
 
-bool LineInput(int num, std::string& line) {
+bool LineInput(int num, std::string& line, bool* cut) {
   OpenFile& f = Get(num);
   line.clear();
+  if (cut) *cut = false;
   if (!Fill(num, f) || f.buf[f.next] == kCtrlZ) return false;
   for (;;) {
     const char* begin = f.buf.get() + f.next;
@@ -171,7 +180,7 @@ bool LineInput(int num, std::string& line) {
     const char* stop = cr ? cr : begin + avail;
     const char* ctrlZ = static_cast<const char*>(std::memchr(begin, kCtrlZ, stop - begin));
     if (ctrlZ) stop = ctrlZ;
-    AppendKept(line, begin, stop);
+    if (AppendLineBytes(line, {begin, static_cast<size_t>(stop - begin)}) && cut) *cut = true;
     f.next = static_cast<size_t>(stop - f.buf.get());
     if (ctrlZ) return true;  // the Ctrl+Z stays unread: the file ends there
     if (cr) {

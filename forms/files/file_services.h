@@ -35,9 +35,17 @@ bool Eof(int num);
 // Reads one line by the text-file line rule: a CR ends the line and an LF right after it
 // belongs to the line end; a lone LF is an ordinary character; NUL bytes are dropped;
 // Ctrl+Z ends the file; a last line without CR ends at the end of the file. The line is
-// cut at kMaxLineBytes. Returns false (and an empty line) at the end of the file.
-// Throws FileError when the operating system reports a read error.
-bool LineInput(int num, std::string& line);
+// cut at kMaxLineBytes (and *cut set when cut is given). Returns false (and an empty line) at
+// the end of the file. Throws FileError when the operating system reports a read error.
+bool LineInput(int num, std::string& line, bool* cut = nullptr);
+
+// Appends bytes of a line to line as the line rule keeps them: NUL bytes dropped, the line cut
+// at kMaxLineBytes. Returns true when a byte was cut off. Runs of NUL bytes are skipped at
+// memory speed.
+bool AppendLineBytes(std::string& line, std::string_view bytes);
+
+// The first byte at or after p that is not NUL, or end.
+const char* SkipNuls(const char* p, const char* end);
 
 // The 1-based position of the next byte to be read.
 int64_t Seek(int num);
@@ -49,6 +57,10 @@ void Seek(int num, int64_t pos);
 // stop it: a scan of the whole file looks for that itself. The view stays valid until the
 // next call on this file number. Advances the position.
 std::string_view ReadBlock(int num);
+
+// Where the installed manual lies: share/vantrel/Vantrel.HLP beside the bin/ directory that
+// holds the running program, so that any install prefix finds its own; "" when it is not there.
+std::string InstalledManualPath();
 
 // The current directory in the form the help engine shows it ("/home/x").
 std::string CurrentDirectory();

@@ -81,6 +81,19 @@ std::string ResolvePath(const std::string& path) {
   return resolved;
 }
 
+std::string InstalledManualPath() {
+  std::vector<char> buf(4096);
+  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return {};
+  std::string exe(buf.data(), static_cast<size_t>(n));
+  size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) return {};
+  std::string manual = exe.substr(0, slash) + "/../share/vantrel/Vantrel.HLP";
+  struct stat st;
+  if (::stat(manual.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return manual;
+}
+
 std::string CurrentDirectory() {
   std::vector<char> buf(4096);
   for (;;) {

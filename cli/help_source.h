@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/options.h"
+#include "engine/help_index.h"
+
+namespace cli {
+
+// The help file the options name: --file's path as given, the installed manual for --manual,
+// else the command-line tail followed by "Vantrel.HLP". "" when --manual finds no manual.
+std::string HelpFilePath(const Options& options);
+
+// A help file opened and indexed by the viewer's own reader, for the command-line modes.
+class IndexedHelp {
+ public:
+  IndexedHelp() = default;
+  IndexedHelp(const IndexedHelp&) = delete;
+  IndexedHelp& operator=(const IndexedHelp&) = delete;
+  ~IndexedHelp();
+
+  // Opens and indexes the file the options name. On failure prints why on standard error
+  // ("vantrel: ...") and returns false.
+  bool Open(const Options& options);
+
+  int FileNum() const { return fileNum_; }
+  // The path as the user named it (for messages).
+  const std::string& Path() const { return path_; }
+  const std::vector<engine::TopicEntry>& Index() const { return index_; }
+  const std::vector<std::string>& Names() const { return names_; }
+  const engine::IndexReport& Report() const { return report_; }
+  // The lines of topic k (1..T) at indices 1..; throws as engine::ReadTopicLines does.
+  std::vector<std::string> Lines(int k, bool& cutLine) const;
+
+ private:
+  int fileNum_ = 0;
+  std::string path_;
+  std::vector<engine::TopicEntry> index_;
+  std::vector<std::string> names_;
+  engine::IndexReport report_;
+};
+
+// Text of the command line or of a file made safe for standard error: control bytes (C0,
+// DEL and C1, raw or UTF-8-encoded) become "?".
+std::string Printable(std::string_view text);
+
+}  // namespace cli
