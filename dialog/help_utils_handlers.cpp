@@ -2,6 +2,7 @@
 
 #include "dialog/help_utils_form.h"
 #include "engine/help_state.h"
+#include "engine/messages.h"
 #include "forms/core/application.h"
 
 namespace dialog {
@@ -25,19 +26,22 @@ void HelpUtilsLoad() {
 void OKClick() {
   HelpUtilsForm& form = frmHelpUtils();
   const std::string mode = form.Caption();
+  forms::TextBox& text = form.txtCopyArea;
   if (mode == "Search") {
     form.SetTag(form.lstSearch.Text());
   } else if (mode == "History") {
     form.SetTag(form.lstHistory.Text());
-  } else if (mode == "Copy") {
-    forms::TextBox& text = form.txtCopyArea;
-    if (text.SelectionLength() == 0) {
-      text.SetSelectionStart(0);
-      text.SetSelectionLength(static_cast<int>(text.Text().size()));
-    }
-    forms::App().SetClipboardText(text.SelectedText());
+  } else if (mode == "Copy" && text.SelectionLength() == 0) {
+    text.SetSelectionStart(0);
+    text.SetSelectionLength(static_cast<int>(text.Text().size()));
   }
   form.Hide();
+  if (mode != "Copy") return;
+  // The dialog is gone from the screen, so the whole text can move to the clipboard instead
+  // of being copied beside it.
+  const bool whole = text.SelectionLength() == static_cast<int>(text.Text().size());
+  if (!forms::App().SetClipboardText(whole ? text.TakeText() : text.SelectedText()))
+    engine::HelpMessage(engine::kMsgClipboardTooLarge);
 }
 
 void CancelClick() {

@@ -31,6 +31,18 @@ std::string ViewRow(const HelpState& s, int i, int left, int width) {
   return row;
 }
 
+// Whether line LinkLine holds LinkTopic at LinkColumn between its markers: a click on a
+// reference to a missing topic leaves its name in LinkTopic but the place at the reference
+// selected before, and that name must not be printed there.
+bool HoldsLink(const HelpState& s) {
+  if (s.LinkLine > UpperBound(s.TopicLines) || s.LinkColumn < 2 || s.LinkTopic.empty())
+    return false;
+  const std::string& line = s.TopicLines[s.LinkLine];
+  const size_t at = static_cast<size_t>(s.LinkColumn) - 1, n = s.LinkTopic.size();
+  return at + n < line.size() && line[at - 1] == '\x11' && line[at + n] == '\x10' &&
+         line.compare(at, n, s.LinkTopic) == 0;
+}
+
 }  // namespace
 
 void HelpDrawTopic(const int16_t& topArg, const int16_t& leftArg) {
@@ -50,7 +62,7 @@ void HelpDrawTopic(const int16_t& topArg, const int16_t& leftArg) {
   s.TopLine = Clamp16(top);
   s.LeftColumn = Clamp16(left);
 
-  if (s.LinkLine > 0 && top <= s.LinkLine && s.LinkLine <= last) {
+  if (s.LinkLine > 0 && top <= s.LinkLine && s.LinkLine <= last && HoldsLink(s)) {
     int linkColumn = s.LinkColumn, length = static_cast<int>(s.LinkTopic.size());
     std::string text;
     int cell = 0;

@@ -11,6 +11,12 @@ inline const std::string kMsgRegisterFirst =
 inline const std::string kMsgSearchNeedsFile =
     "Help Search can only be used after registering a valid Help file.";
 inline const std::string kMsgNoEndMarker = "No topic end marker found.";
+inline const std::string kMsgClipboardTooLarge =
+    "The text is on Vantrel's clipboard, but the terminal's clipboard received nothing: the "
+    "text is too large for it. Select a smaller part and copy again.";
+inline const std::string kMsgTopicTooLargeToCopy =
+    "This topic is too large for the copy box (more than 16 MB of text). vantrel --print writes "
+    "it to standard output.";
 
 inline std::string MsgFileNotFound(const std::string& path) {
   return "Help file " + path + " not found.";

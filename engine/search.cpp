@@ -16,7 +16,9 @@ void HelpSearch() {
   }
   // The list is sorted: the names come out in alphabetical order, not in file order.
   forms::ListBox& list = dialog::frmHelpUtils().lstSearch;
-  for (int i = 1; i <= UpperBound(s.TopicNames); ++i) list.AddEntry(s.TopicNames[i]);
+  // A topic without a name (a marker line that ends the file) cannot be chosen by name.
+  for (int i = 1; i <= UpperBound(s.TopicNames); ++i)
+    if (!s.TopicNames[i].empty()) list.AddEntry(s.TopicNames[i]);
   list.SetSelectedIndex(0);
   dialog::frmHelpUtils().Show(true);
   // Read afresh: a close through the control menu has unloaded the dialog meanwhile.

@@ -2,26 +2,38 @@
 
 #include "dialog/help_utils_form.h"
 #include "engine/help.h"
+#include "engine/messages.h"
 #include "forms/core/application.h"
 #include "window/help_main_form.h"
 
 namespace window {
 namespace {
 
+// The copy box holds a topic's text at most this large; a larger one would only cost memory
+// nobody can use in a dialog.
+constexpr size_t kMaxCopyBytes = size_t{16} << 20;
+
+// The size of the topic's text: its lines, each followed by a carriage return.
+size_t CopySize(const engine::HelpState& s) {
+  size_t size = 0;
+  for (int i = 1; i <= engine::UpperBound(s.TopicLines); ++i) size += s.TopicLines[i].size() + 1;
+  return size;
+}
+
 // The topic's lines, each followed by a carriage return, the last one included.
 std::string CopyText(const engine::HelpState& s) {
-  const int lines = engine::UpperBound(s.TopicLines);
-  size_t size = 0;
-  for (int i = 1; i <= lines; ++i) size += s.TopicLines[i].size() + 1;
   std::string text;
-  text.reserve(size);
-  for (int i = 1; i <= lines; ++i) text.append(s.TopicLines[i]).push_back('\r');
+  text.reserve(CopySize(s));
+  for (int i = 1; i <= engine::UpperBound(s.TopicLines); ++i)
+    text.append(s.TopicLines[i]).push_back('\r');
   return text;
 }
 
 }  // namespace
 
 void ShowCopyBox() {
+  if (CopySize(engine::State()) > kMaxCopyBytes)
+    return engine::HelpMessage(engine::kMsgTopicTooLargeToCopy);
   // The first reference loads the dialog, centred at its design width.
   dialog::frmHelpUtils().SetWidth(63);
   dialog::HelpUtilsForm& form = dialog::frmHelpUtils();

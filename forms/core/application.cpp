@@ -84,24 +84,16 @@ void Application::SetScreenColor(int setting, int value) {
   dirty_ = true;
 }
 
-void Application::SetClipboardText(const std::string& text) {
-  clipboard_ = text;
-  std::string utf8;
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\r') {
-      utf8 += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      utf8 += '\n';
-    } else {
-      AppendUtf8(utf8, Glyph(c));
-    }
-  }
-  if (backend_) {
-    Repaint();
-    backend_->SetClipboard(utf8);
-  }
+bool Application::SetClipboardText(std::string text) {
+  clipboard_ = std::move(text);
+  const size_t capacity = backend_ ? backend_->ClipboardCapacity() : 0;
+  if (capacity == 0) return true;
+  // The size first: a text too large for the terminal is never turned into UTF-8 beside it.
+  if (TextUtf8Size(clipboard_) > capacity) return false;
+  const std::string utf8 = TextToUtf8(clipboard_);
+  Repaint();
+  backend_->SetClipboard(utf8);
+  return true;
 }
 
 void Application::MsgBox(const std::string& text, const std::string& title) {

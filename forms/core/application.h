@@ -55,7 +55,8 @@ class Application {
   void SetScreenColor(int setting, int value);
 
   // The clipboard holds exactly the bytes set; the terminal gets their glyphs, CR as LF.
-  void SetClipboardText(const std::string& text);
+  // False when the text is too large for the terminal's clipboard, which then gets nothing.
+  bool SetClipboardText(std::string text);
   const std::string& ClipboardText() const { return clipboard_; }
 
   void MsgBox(const std::string& text, const std::string& title);

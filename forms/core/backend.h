@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -18,7 +19,10 @@ class Backend {
   virtual void Present(const Grid& grid) = 0;
   // Waits for the next input. nullopt means no input will ever come again.
   virtual std::optional<InputEvent> NextInput() = 0;
-  // Hands UTF-8 text to the terminal's clipboard.
+  // The most UTF-8 bytes the terminal's clipboard takes in one go (terminals drop larger
+  // ones silently); 0 when the terminal has no clipboard at all.
+  virtual size_t ClipboardCapacity() const = 0;
+  // Hands UTF-8 text of at most ClipboardCapacity() bytes to the terminal's clipboard.
   virtual void SetClipboard(const std::string& utf8) = 0;
 };
 

@@ -132,4 +132,35 @@ std::string ToUtf8(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// Calls emit with each code point of text as TextToUtf8 writes it.
+template <class Emit>
+void ForEachTextPoint(std::string_view text, Emit emit) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<uint8_t>(text[i]);
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      emit(U'\n');
+    } else {
+      emit(kGlyphs[c]);
+    }
+  }
+}
+
+}  // namespace
+
+std::string TextToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(TextUtf8Size(text));
+  ForEachTextPoint(text, [&](char32_t cp) { AppendUtf8(out, cp); });
+  return out;
+}
+
+size_t TextUtf8Size(std::string_view text) {
+  size_t size = 0;
+  ForEachTextPoint(text, [&](char32_t cp) { size += cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3; });
+  return size;
+}
+
 }  // namespace forms

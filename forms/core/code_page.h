@@ -10,8 +10,14 @@ namespace forms {
 // The glyph every byte of the DOS code page is shown as; control bytes have visible glyphs too.
 char32_t Glyph(uint8_t byte);
 
-// Text of the code page turned into UTF-8 glyph by glyph (for the terminal's clipboard).
+// Text of the code page turned into UTF-8 glyph by glyph.
 std::string ToUtf8(std::string_view bytes);
+
+// Lines of text turned into UTF-8 as a clipboard or a text file wants them: CR, LF and CR LF
+// each become one LF, every other byte its glyph.
+std::string TextToUtf8(std::string_view text);
+// The size TextToUtf8 gives, without building it.
+size_t TextUtf8Size(std::string_view text);
 
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t cp);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/core/code_page.h"
+#include "forms/core/form.h"
 
 namespace forms {
 
@@ -64,7 +65,8 @@ void PictureBox::Draw(Grid& g, const Rect& area, const Rect& clip) const {
 
 void PictureBox::OnKey(const InputEvent& ev) {
   if (ev.charCode && KeyPress) KeyPress(ev.charCode);
-  if (KeyUp) KeyUp(ev.keyCode, ev.shift);
+  // A KeyPress handler may have unloaded the form: its key-up is then never delivered.
+  if (KeyUp && Parent().Loaded()) KeyUp(ev.keyCode, ev.shift);
 }
 
 void PictureBox::OnMouse(const MouseInfo& m) {

@@ -13,8 +13,14 @@ TextBox::TextBox(Form& form, std::string name) : Control(form, std::move(name)) 
   SetTabStop(true);
 }
 
-void TextBox::SetText(const std::string& v) {
-  text_ = v;
+std::string TextBox::TakeText() {
+  std::string text = std::move(text_);
+  SetText(std::string());
+  return text;
+}
+
+void TextBox::SetText(std::string v) {
+  text_ = std::move(v);
   Reflow();
   caret_ = anchor_ = 0;
   goal_ = -1;

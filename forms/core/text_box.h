@@ -18,7 +18,9 @@ class TextBox final : public Control {
 
   const std::string& Text() const { return text_; }
   // New text: the caret goes to its start, nothing is selected, the view shows the top.
-  void SetText(const std::string& v);
+  void SetText(std::string v);
+  // Hands the text over and leaves the box empty, as SetText("") would.
+  std::string TakeText();
   int SelectionStart() const { return std::min(anchor_, caret_); }
   int SelectionLength() const { return std::abs(caret_ - anchor_); }
   // Moves the caret and drops the selection; past the end means the end.

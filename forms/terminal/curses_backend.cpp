@@ -145,6 +145,7 @@ class CursesBackend final : public Backend {
   int Height() const override { return LINES; }
   void Present(const Grid& grid) override;
   std::optional<InputEvent> NextInput() override;
+  size_t ClipboardCapacity() const override { return hasClipboard_ ? kMaxOsc52Text : 0; }
   void SetClipboard(const std::string& utf8) override;
 
   // Called from the suspend handler after the process is continued.

@@ -3,11 +3,6 @@
 #include <cstdint>
 
 namespace forms {
-namespace {
-// tmux took about 900 KB of base64 and silently dropped 1 MB; stay well below.
-constexpr size_t kMaxBase64 = 700 * 1024;
-}  // namespace
-
 std::string Base64(std::string_view bytes) {
   static constexpr char kDigits[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -35,7 +30,7 @@ std::string Base64(std::string_view bytes) {
 }
 
 std::string Osc52Sequence(std::string_view utf8) {
-  if ((utf8.size() + 2) / 3 * 4 > kMaxBase64) return {};
+  if (utf8.size() > kMaxOsc52Text) return {};
   return "\033]52;c;" + Base64(utf8) + "\a";
 }
 

@@ -4,6 +4,10 @@
 
 namespace forms {
 
+// The most UTF-8 bytes an OSC 52 sequence carries: tmux took about 900 KB of base64 and
+// silently dropped 1 MB, so stay well below.
+constexpr size_t kMaxOsc52Text = 525 * 1024;
+
 // Standard base64 with padding.
 std::string Base64(std::string_view bytes);
 

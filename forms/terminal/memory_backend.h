@@ -16,7 +16,11 @@ class MemoryBackend final : public Backend {
   int Height() const override { return height_; }
   void Present(const Grid& grid) override { screen_ = grid; }
   std::optional<InputEvent> NextInput() override;
+  size_t ClipboardCapacity() const override { return clipboardCapacity; }
   void SetClipboard(const std::string& utf8) override { terminalClipboard_.push_back(utf8); }
+
+  // What ClipboardCapacity reports (tests shrink it).
+  size_t clipboardCapacity = static_cast<size_t>(-1);
 
   // Queues input; each event is stamped one second after the one before unless it has a time.
   void Push(InputEvent ev);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/messages.h"
 #include "tests/dialog/dialog_fixture.h"
 
 namespace {
@@ -69,6 +70,38 @@ TEST_F(CopyModeTest, CopyWithASelectionTakesOnlyThatText) {
   window::ShowCopyBox();
   EXPECT_EQ(Clipboard(), "a\rb");
   EXPECT_EQ(screen->TerminalClipboard().back(), "a\nb");
+}
+
+// Text too large for the terminal's clipboard stays on Vantrel's own, and the user is told.
+TEST_F(CopyModeTest, TooLargeForTheTerminalsClipboardIsToldAfterTheDialogCloses) {
+  screen->clipboardCapacity = 5;  // "a\nb\nc\n" is 6 bytes
+  WhileOpen([&] { screen->Key(Enter, 13); });
+  window::ShowCopyBox();
+  EXPECT_EQ(Clipboard(), "a\rb\rc\r");
+  EXPECT_TRUE(screen->TerminalClipboard().empty());
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].title, "Help");
+  EXPECT_EQ(Messages()[0].text, engine::kMsgClipboardTooLarge);
+  ExpectBackInHelpWindow();
+
+  screen->clipboardCapacity = 6;
+  WhileOpen([&] { screen->Key(Enter, 13); });
+  window::ShowCopyBox();
+  EXPECT_EQ(screen->TerminalClipboard().back(), "a\nb\nc\n");
+  EXPECT_EQ(Messages().size(), 1u);
+}
+
+// A topic whose text would fill the copy box with more than 16 MB is refused with a message
+// before anything is built; the dialog is not loaded.
+TEST_F(CopyModeTest, TopicsTooLargeForTheCopyBoxAreRefused) {
+  engine::HelpState& s = engine::State();
+  s.TopicLines.assign(514, std::string(32767, 'x'));  // 513 lines of 32768 bytes with the CR
+  bool dialogLoaded = true;
+  WhileOpen([&] { dialogLoaded = dialog::HelpUtilsLoaded(); });  // while the message is up
+  window::ShowCopyBox();
+  EXPECT_FALSE(dialogLoaded);
+  EXPECT_EQ(LastMessage(), engine::kMsgTopicTooLargeToCopy);
+  EXPECT_EQ(Clipboard(), "");
 }
 
 TEST_F(CopyModeTest, TheNextSearchStartsFromTheDesignState) {

@@ -94,6 +94,24 @@ TEST_F(SearchWithoutFileTest, WithoutAnyHelpFileSaysSoAndLoadsNoDialog) {
   EXPECT_FALSE(dialog::HelpUtilsLoaded());
 }
 
+// A marker line as the file's last line (or an empty name line) makes a topic without a name:
+// it is indexed, but Search does not list it.
+TEST_F(SearchWithoutFileTest, NamelessTopicsAreNotListed) {
+  Start(testing_support::HelpText({".TOPIC:", "Contents", "x", ".TOPIC:", "", "y", ".TOPIC:"}));
+  ASSERT_EQ(engine::State().TopicNames.size(), 4u);
+  std::vector<std::string> listed;
+  std::string selected;
+  screen->onIdle = [&, done = false]() mutable {
+    if (done) return;
+    done = true;
+    listed = Items(dialog::frmHelpUtils().lstSearch);
+    selected = dialog::frmHelpUtils().lstSearch.Text();
+  };
+  engine::HelpSearch();
+  EXPECT_EQ(listed, std::vector<std::string>{"Contents"});
+  EXPECT_EQ(selected, "Contents");
+}
+
 TEST_F(SearchWithoutFileTest, NamesDifferingInCaseAreBothListedAndShowTheFirstInFileOrder) {
   Start(testing_support::HelpText(
       {".TOPIC:", "Contents", "x", ".TOPIC:", "Note", "upper", ".TOPIC:", "note", "lower"}));

@@ -168,7 +168,9 @@ TEST_F(RegisterTest, LimitsOfTheFormatAreCutNotWrapped) {
   ASSERT_EQ(Register(bytes), engine::kTrue);
   EXPECT_EQ(engine::State().TopicNames.size(), 32768u);
   EXPECT_EQ(engine::State().TopicNames.back(), "T32767");
-  EXPECT_NE(LastMessage().find("more than 32767 topics"), std::string::npos);
+  const std::string file = "Help file " + Tail() + "Vantrel.HLP";
+  EXPECT_EQ(LastMessage(),
+            file + " holds more than 32767 topics; only the first 32767 are listed.");
   forms::CloseAll();
 
   std::string longTopic = HelpText({".TOPIC:", std::string(40000, 'N')});
@@ -176,6 +178,25 @@ TEST_F(RegisterTest, LimitsOfTheFormatAreCutNotWrapped) {
   ASSERT_EQ(Register(longTopic), engine::kTrue);
   EXPECT_EQ(engine::State().TopicNames[1], std::string(32767, 'N'));
   EXPECT_EQ(engine::State().TopicIndex[1].LineCount, 32767);
+  EXPECT_EQ(LastMessage(),
+            file + " has topics of more than 32767 lines; only their first 32767 are shown.");
+}
+
+// A line cut at the format's limit is reported once for the file, when a topic that holds one
+// is first shown; lines of any length up to the limit are not.
+TEST_F(RegisterTest, CutLinesAreReportedOnceWhenShown) {
+  Start(HelpText({".TOPIC:", "Contents", std::string(32767, 'a'), ".TOPIC:", "Long",
+                  std::string(32768, 'b'), ".TOPIC:", "Longer", std::string(70000, 'c')}));
+  EXPECT_TRUE(Messages().empty());
+  engine::HelpShowTopic("Long");
+  EXPECT_EQ(engine::State().TopicLines[1], std::string(32767, 'b'));
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(LastMessage(), "Help file " + Tail() +
+                               "Vantrel.HLP has lines of more than 32767 characters; they are "
+                               "cut there.");
+  engine::HelpShowTopic("Longer");
+  engine::HelpShowTopic("Long");
+  EXPECT_EQ(Messages().size(), 1u);
 }
 
 TEST_F(RegisterTest, RandomBytesNeverCrash) {

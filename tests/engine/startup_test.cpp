@@ -66,6 +66,13 @@ TEST_F(StartupTest, WithoutContentsTheEmptyWindowOpens) {
   EXPECT_TRUE(form.Visible());
   EXPECT_EQ(form.Caption(), "Help");
   EXPECT_EQ(TextRow(0), std::string(78, ' '));
+  // An empty page: nothing to scroll to.
+  EXPECT_EQ(form.vscHelp.Max(), 1);
+  screen->Key(forms::key::End, 0, forms::shift::Ctrl);
+  screen->Key(forms::key::PageDown);
+  Run();
+  EXPECT_EQ(form.vscHelp.Value(), 1);
+  EXPECT_EQ(engine::State().TopLine, 1);
   screen->Key(forms::key::Escape, 27);
   Run();
   EXPECT_FALSE(forms::App().AnyLoaded());
@@ -136,6 +143,24 @@ TEST_F(StartupTest, SmallScreensAndResize) {
   // The window keeps its place; the rest is desktop.
   EXPECT_EQ(screen->Screen().At(1, 4).ch, U'L');
   EXPECT_NE(screen->Screen().At(95, 28).ch, U' ');
+}
+
+// On a screen narrower than the text area every row of the area is still cleared when a
+// shorter topic follows a wider one, also after the screen has grown.
+TEST_F(StartupTest, NarrowScreensClearTheWholeTextArea) {
+  std::string bytes = HelpText({".TOPIC:", "Contents"});
+  for (int i = 1; i <= 20; ++i) bytes += std::string(78, 'W') + "\r\n";
+  bytes += HelpText({".TOPIC:", "Short", "s"});
+  Restart(40, 25);
+  Start(bytes);
+  screen->Resize(100, 30);
+  Run();
+  engine::HelpShowTopic("Short");
+  engine::HelpShowTopic("Contents");
+  engine::HelpShowTopic("Short");
+  const forms::PictureBox& pct = window::frmHelpMain().pctBackground;
+  for (int y = 0; y < 20; ++y)
+    for (int x = y == 0 ? 1 : 0; x < 78; ++x) ASSERT_EQ(pct.At(x, y).byte, ' ') << x << "," << y;
 }
 
 }  // namespace

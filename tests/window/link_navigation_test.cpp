@@ -301,4 +301,21 @@ TEST_F(LinkNavigationTest, MissingTopicLeavesTheTopicOnDisplay) {
   EXPECT_EQ(engine::State().LinkTopic, "Delta");
 }
 
+// A click on a reference to a missing topic leaves its name in LinkTopic while the selection's
+// place stays at the reference selected before: the next drawing must not print that name
+// there, and the line keeps its own text.
+TEST_F(LinkNavigationTest, HighlightShowsOnlyTheTextThatIsThere) {
+  StartOn("Walk");
+  Keys("T");      // Alpha, line 1
+  Release(3, 2);  // Gamma, line 3: not found
+  EXPECT_EQ(engine::State().LinkTopic, "Gamma");
+  EXPECT_EQ(engine::State().LinkLine, 1);
+  screen->Key(forms::key::Down);
+  screen->Key(forms::key::Up);
+  Run();
+  const std::string line = "Intro ◄Alpha► and ◄Beta► here";
+  EXPECT_EQ(TextRow(0).substr(0, line.size()), line);
+  EXPECT_TRUE(InNormalColor(0, 0, 30));
+}
+
 }  // namespace
