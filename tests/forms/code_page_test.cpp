@@ -33,7 +33,8 @@ TEST(CodePageTest, NextUtf8DecodesValidSequencesAndRefusesTheRest) {
 
 TEST(CodePageTest, GlyphByteIsTheInverseOfGlyphForPrintableBytes) {
   for (int b = 0x20; b <= 0xFF; ++b) {
-    if (b != 0x7F) EXPECT_EQ(forms::GlyphByte(forms::Glyph(static_cast<uint8_t>(b))), b) << b;
+    if (b == 0x7F) continue;
+    EXPECT_EQ(forms::GlyphByte(forms::Glyph(static_cast<uint8_t>(b))), b) << b;
   }
   EXPECT_EQ(forms::GlyphByte(U'►'), -1);  // the glyph of byte 16, a marker
   EXPECT_EQ(forms::GlyphByte(U'⌂'), -1);  // the glyph of DEL
