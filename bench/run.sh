@@ -142,3 +142,6 @@ if cmake --build "$build" --target bench_search >"$data/bench_search.log" 2>&1 &
 else
   echo "bench_search could not be built (see $data/bench_search.log)"
 fi
+
+# Files made to exhaust time or memory.
+"$here/hostile.sh" "$build"

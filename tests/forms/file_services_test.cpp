@@ -176,6 +176,38 @@ TEST_F(FileServicesLines, LongLinesAreCutAndTheNextLineFollows) {
   }
 }
 
+// Runs of NUL bytes longer than the buffer are dropped like any other; only bytes that are
+// kept count towards the cut, which LineInput reports.
+TEST_F(FileServicesLines, NulRunsAreDroppedAndCutsAreReported) {
+  const std::string nuls(3 * kReadBufferBytes + 5, '\0');
+  struct Case {
+    const char* what;
+    std::string line, text;
+    bool cut;
+  } cases[] = {
+      {"NULs, then text", nuls + "abc", "abc", false},
+      {"text at the limit, then NULs", std::string(32767, 'x') + nuls, std::string(32767, 'x'),
+       false},
+      {"NULs between kept bytes", "a" + nuls + "b" + nuls, "ab", false},
+      {"one byte too many, behind NULs", std::string(32767, 'x') + nuls + "y",
+       std::string(32767, 'x'), true},
+      {"a long line", std::string(40000, 'z'), std::string(32767, 'z'), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int num = Open(Write("nul.txt", c.line + "\r\nnext\r\n"));
+    std::string line;
+    bool cut = !c.cut;
+    ASSERT_TRUE(forms::LineInput(num, line, &cut));
+    EXPECT_EQ(line, c.text);
+    EXPECT_EQ(cut, c.cut);
+    ASSERT_TRUE(forms::LineInput(num, line, &cut));
+    EXPECT_EQ(line, "next");
+    EXPECT_FALSE(cut);
+    forms::Close(num);
+  }
+}
+
 TEST_F(FileServicesLines, LineEndOnTheBufferBoundary) {
   // The CR of line "tail" lands k bytes from the last byte of the first buffer.
   const std::string shortLine = std::string(99, 'y') + "\r\n";
