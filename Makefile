@@ -1,10 +1,13 @@
 # make        build build/vantrel (Release)
 # make run    install what is missing, build, open the bundled sample help
-# make test   install what is missing, then every test (unit tests under ASan/UBSan, tmux end-to-end tests)
+# make test   install what is missing, then every test (unit tests under ASan/UBSan, tmux end-to-end
+#             tests, and a few seconds of each fuzz target when clang is installed)
 # make bench  the benchmarks in bench/
-# make fuzz   the help file fuzz target (clang's libFuzzer), FUZZ_SECONDS long
+# make fuzz   the fuzz targets (clang's libFuzzer), FUZZ_SECONDS (default 120) each
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+FUZZ_SECONDS ?= 120
+FUZZ_SMOKE_SECONDS ?= 5
 RELEASE := build
 CHECKED := build-asan
 
@@ -25,13 +28,14 @@ test: deps all
 	  -DVANTREL_E2E_BINARY=$(CURDIR)/$(RELEASE)/vantrel
 	cmake --build $(CHECKED) -j $(JOBS)
 	cd $(CHECKED) && ctest --output-on-failure -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) tests/fuzz/run.sh --if-available
 
 bench: deps all
 	cmake --build $(RELEASE) -j $(JOBS) --target bench_index
 	bench/run.sh $(RELEASE)
 
 fuzz:
-	tests/fuzz/run.sh
+	FUZZ_SECONDS=$(FUZZ_SECONDS) tests/fuzz/run.sh
 
 clean:
-	rm -rf $(RELEASE) $(CHECKED) build-fuzz
+	rm -rf $(RELEASE) $(CHECKED) build-fuzz build-fuzz.log
