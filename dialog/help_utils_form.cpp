@@ -1,5 +1,6 @@
 #include "dialog/help_utils_form.h"
 
+#include "engine/names.h"
 #include "forms/core/application.h"
 
 namespace dialog {
@@ -40,6 +41,8 @@ HelpUtilsForm::HelpUtilsForm()
 
   lstSearch.Move(1, 2, 37, 14);
   lstSearch.SetSorted(true);
+  // Sorted by the letters topic lookup folds together, so that "ª" sorts with "A".
+  lstSearch.SetCapitals(engine::NameCapitals());
   lstSearch.SetTabIndex(1);
 
   lstHistory.Move(1, 2, 37, 14);

@@ -94,6 +94,20 @@ TEST_F(SearchWithoutFileTest, WithoutAnyHelpFileSaysSoAndLoadsNoDialog) {
   EXPECT_FALSE(dialog::HelpUtilsLoaded());
 }
 
+// The list sorts by the capitals topic lookup uses: "ª" (0xA6) is an A to it, "ð" (0xD0)
+// stays itself.
+TEST_F(SearchWithoutFileTest, SortedByTheLettersLookupFoldsTogether) {
+  Start(testing_support::HelpText({".TOPIC:", "Contents", ".TOPIC:", "B", ".TOPIC:", "\xA6x",
+                                   ".TOPIC:", "\xD0", ".TOPIC:", "\xD1", ".TOPIC:", "a"}));
+  std::vector<std::string> listed;
+  screen->onIdle = [&, done = false]() mutable {
+    if (!done) listed = Items(dialog::frmHelpUtils().lstSearch);
+    done = true;
+  };
+  engine::HelpSearch();
+  EXPECT_EQ(listed, (std::vector<std::string>{"a", "\xA6x", "B", "Contents", "\xD0", "\xD1"}));
+}
+
 // A marker line as the file's last line (or an empty name line) makes a topic without a name:
 // it is indexed, but Search does not list it.
 TEST_F(SearchWithoutFileTest, NamelessTopicsAreNotListed) {
