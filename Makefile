@@ -4,14 +4,18 @@
 #             tests, and a few seconds of each fuzz target when clang is installed)
 # make bench  the benchmarks in bench/
 # make fuzz   the fuzz targets (clang's libFuzzer), FUZZ_SECONDS (default 120) each
+# make install  install the release build under PREFIX (default /usr/local), staged in DESTDIR
+# make deb    the Debian package build/vantrel_VERSION_ARCH.deb
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 120
 FUZZ_SMOKE_SECONDS ?= 5
 RELEASE := build
 CHECKED := build-asan
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps run test bench fuzz clean
+.PHONY: all deps run test bench fuzz clean install deb
 
 all:
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF
@@ -24,7 +28,7 @@ run: deps all
 	$(RELEASE)/vantrel examples/
 
 test: deps all
-	cmake -S . -B $(CHECKED) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON \
+	cmake -S . -B $(CHECKED) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_TESTS=ON \
 	  -DVANTREL_E2E_BINARY=$(CURDIR)/$(RELEASE)/vantrel
 	cmake --build $(CHECKED) -j $(JOBS)
 	cd $(CHECKED) && ctest --output-on-failure -j $(JOBS)
@@ -33,6 +37,12 @@ test: deps all
 bench: deps all
 	cmake --build $(RELEASE) -j $(JOBS) --target bench_index
 	bench/run.sh $(RELEASE)
+
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE) --prefix "$(PREFIX)"
+
+deb: deps all
+	cd $(RELEASE) && cpack -G DEB
 
 fuzz:
 	FUZZ_SECONDS=$(FUZZ_SECONDS) tests/fuzz/run.sh

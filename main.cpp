@@ -15,7 +15,7 @@ namespace {
 int RunViewer(const cli::Options& o) {
   std::string helpFile = cli::HelpFilePath(o);
   if (helpFile.empty()) {
-    std::fputs("vantrel: the manual is not installed\n", stderr);
+    std::fprintf(stderr, "vantrel: %s\n", cli::ManualMissing().c_str());
     return 2;
   }
   std::string why;

@@ -14,6 +14,12 @@ std::string HelpFilePath(const Options& o) {
   return o.tail + "Vantrel.HLP";
 }
 
+std::string ManualMissing() {
+  const std::string place = forms::InstalledManualLocation();
+  if (place.empty()) return "the manual is not installed (the program's own path is unknown)";
+  return "the manual is not installed: there is no " + Printable(place);
+}
+
 IndexedHelp::~IndexedHelp() {
   if (fileNum_ != 0) forms::Close(fileNum_);
 }
@@ -21,7 +27,7 @@ IndexedHelp::~IndexedHelp() {
 bool IndexedHelp::Open(const Options& options) {
   path_ = HelpFilePath(options);
   if (path_.empty()) {
-    std::fprintf(stderr, "vantrel: the manual is not installed\n");
+    std::fprintf(stderr, "vantrel: %s\n", ManualMissing().c_str());
     return false;
   }
   const std::string shown = Printable(path_);

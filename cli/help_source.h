@@ -12,6 +12,9 @@ namespace cli {
 // else the command-line tail followed by "Vantrel.HLP". "" when --manual finds no manual.
 std::string HelpFilePath(const Options& options);
 
+// Why --manual has no help file, naming where the manual belongs (for standard error).
+std::string ManualMissing();
+
 // A help file opened and indexed by the viewer's own reader, for the command-line modes.
 class IndexedHelp {
  public:

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 # As root it runs apt-get itself; otherwise it prints the command to run and fails.
 set -euo pipefail
-packages=(g++ make cmake libncurses-dev libgtest-dev tmux clang-format)
+packages=(g++ make cmake libncurses-dev libgtest-dev tmux clang-format
+  groff-base mandoc dpkg-dev)  # man page checks; dpkg-shlibdeps for make deb
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

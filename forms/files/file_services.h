@@ -58,9 +58,16 @@ void Seek(int num, int64_t pos);
 // next call on this file number. Advances the position.
 std::string_view ReadBlock(int num);
 
-// Where the installed manual lies: share/vantrel/Vantrel.HLP beside the bin/ directory that
-// holds the running program, so that any install prefix finds its own; "" when it is not there.
+// Where the installed manual belongs: share/vantrel/Vantrel.HLP beside the bin/ directory that
+// holds the running program (symbolic links followed), so that any install prefix and the
+// Debian package find their own; "" when the program's own path is unknown.
+std::string InstalledManualLocation();
+// InstalledManualLocation() when a regular file is there, else "".
 std::string InstalledManualPath();
+// The path of dataFromBin/Vantrel.HLP from the directory of program, with "." and ".."
+// components worked out ("/usr/bin/vantrel" gives "/usr/share/vantrel/Vantrel.HLP");
+// "" when program holds no "/".
+std::string ManualBesideProgram(const std::string& program, const std::string& dataFromBin);
 
 // The current directory in the form the help engine shows it ("/home/x").
 std::string CurrentDirectory();

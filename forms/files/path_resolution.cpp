@@ -3,9 +3,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <vector>
 
 #include "forms/files/file_services.h"
+
+// The way from the directory of the installed program to its data, as the build's install
+// directories lay them out (bin/ and share/vantrel/ by default).
+#ifndef VANTREL_DATA_FROM_BIN
+#define VANTREL_DATA_FROM_BIN "../share/vantrel"
+#endif
 
 namespace forms {
 namespace {
@@ -81,16 +88,26 @@ std::string ResolvePath(const std::string& path) {
   return resolved;
 }
 
-std::string InstalledManualPath() {
-  std::vector<char> buf(4096);
-  ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-  if (n <= 0) return {};
-  std::string exe(buf.data(), static_cast<size_t>(n));
-  size_t slash = exe.rfind('/');
+std::string ManualBesideProgram(const std::string& program, const std::string& dataFromBin) {
+  const size_t slash = program.rfind('/');
   if (slash == std::string::npos) return {};
-  std::string manual = exe.substr(0, slash) + "/../share/vantrel/Vantrel.HLP";
+  const std::filesystem::path manual =
+      std::filesystem::path(program.substr(0, slash + 1)) / dataFromBin / "Vantrel.HLP";
+  return manual.lexically_normal().string();
+}
+
+std::string InstalledManualLocation() {
+  std::vector<char> buf(4096);
+  const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+  if (n <= 0 || static_cast<size_t>(n) >= buf.size()) return {};
+  return ManualBesideProgram(std::string(buf.data(), static_cast<size_t>(n)),
+                             VANTREL_DATA_FROM_BIN);
+}
+
+std::string InstalledManualPath() {
+  std::string manual = InstalledManualLocation();
   struct stat st;
-  if (::stat(manual.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  if (manual.empty() || ::stat(manual.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
   return manual;
 }
 

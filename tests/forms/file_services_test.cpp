@@ -497,6 +497,29 @@ TEST_F(FileServicesPaths, CompleteName) {
   }
 }
 
+// The installed manual is found from the program's own path, whatever the prefix.
+TEST_F(FileServicesPaths, ManualBesideProgram) {
+  struct Case {
+    std::string program, dataFromBin, out;
+  };
+  const Case cases[] = {
+      {"/usr/bin/vantrel", "../share/vantrel", "/usr/share/vantrel/Vantrel.HLP"},
+      {"/usr/local/bin/vantrel", "../share/vantrel", "/usr/local/share/vantrel/Vantrel.HLP"},
+      {"/opt/v/bin/vantrel (deleted)", "../share/vantrel", "/opt/v/share/vantrel/Vantrel.HLP"},
+      {"/opt/v/./bin//vantrel", "../share/vantrel", "/opt/v/share/vantrel/Vantrel.HLP"},
+      {"/opt/v/games/bin/vantrel", "../../share/vantrel", "/opt/v/share/vantrel/Vantrel.HLP"},
+      {"/vantrel", "../share/vantrel", "/share/vantrel/Vantrel.HLP"},
+      {"vantrel", "../share/vantrel", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(forms::ManualBesideProgram(c.program, c.dataFromBin), c.out) << c.program;
+  }
+  // This test program lies in a build directory, not under bin/: no manual beside it.
+  const std::string here = forms::InstalledManualLocation();
+  EXPECT_NE(here.find("/share/vantrel/Vantrel.HLP"), std::string::npos) << here;
+  EXPECT_EQ(forms::InstalledManualPath(), "");
+}
+
 TEST_F(FileServicesPaths, CurrentDirectory) {
   EXPECT_EQ(forms::CurrentDirectory(), std::filesystem::current_path().string());
   const std::string gone = dir_ + "/gone";
