@@ -13,8 +13,21 @@ TextBox::TextBox(Form& form, std::string name) : Control(form, std::move(name)) 
   SetTabStop(true);
 }
 
+std::string TextBox::Accepted(const std::string& v) const {
+  if (multiLine_) return v;
+  std::string out;
+  for (char c : v)
+    if (c != '\r' && c != '\n') out += c;
+  return out;
+}
+
+void TextBox::SetMultiLine(bool v) {
+  multiLine_ = v;
+  SetText(Accepted(text_));
+}
+
 void TextBox::SetText(const std::string& v) {
-  text_ = v;
+  text_ = Accepted(v);
   Reflow();
   caret_ = anchor_ = 0;
   goal_ = -1;
@@ -87,10 +100,11 @@ std::string TextBox::SelectedText() const {
 }
 
 void TextBox::SetSelectedText(const std::string& v) {
+  const std::string text = Accepted(v);
   int start = SelectionStart();
-  text_.replace(start, SelectionLength(), v);
+  text_.replace(start, SelectionLength(), text);
   Reflow();
-  MoveCaret(start + static_cast<int>(v.size()), false);
+  MoveCaret(start + static_cast<int>(text.size()), false);
 }
 
 void TextBox::MoveCaret(int pos, bool extend, bool keepGoal) {
@@ -178,6 +192,7 @@ void TextBox::Draw(Grid& g, const Rect& area, const Rect& clip) const {
       g.Put(x, y, cell.ch, bg, fg);
     }
   }
+  if (!multiLine_) return;
   VBar().Draw(g, area.left, area.top, clip);
   HBar().Draw(g, area.left, area.top, clip);
 }
@@ -192,6 +207,10 @@ void TextBox::OnKey(const InputEvent& ev) {
     return MoveCaret(static_cast<int>(text_.size()), true);
   }
   const int line = LineOf(caret_);
+  if (!multiLine_ &&
+      (ev.keyCode == key::Up || ev.keyCode == key::Down || ev.keyCode == key::PageUp ||
+       ev.keyCode == key::PageDown || ev.keyCode == key::Enter))
+    return;
   switch (ev.keyCode) {
     case key::Left:
       return MoveCaret(PrevPos(caret_), shifted);
@@ -270,9 +289,9 @@ void TextBox::OnMouse(const MouseInfo& m) {
     return;
   }
   if (m.kind != InputKind::MouseDown || m.button != button::Left) return;
-  if (BarPart part = VBar().PartAt(m.x, m.y); part != BarPart::None)
+  if (BarPart part = VBar().PartAt(m.x, m.y); multiLine_ && part != BarPart::None)
     return PressOnBar(VBar(), part);
-  if (BarPart part = HBar().PartAt(m.x, m.y); part != BarPart::None)
+  if (BarPart part = HBar().PartAt(m.x, m.y); multiLine_ && part != BarPart::None)
     return PressOnBar(HBar(), part);
   if (m.x < 1 || m.y < 1 || m.x > TextColumns() || m.y > TextRows()) return;
   MoveCaret(posAt(), m.shift & shift::Shift);
@@ -280,7 +299,7 @@ void TextBox::OnMouse(const MouseInfo& m) {
 }
 
 bool TextBox::OnWheel(int notches) {
-  ScrollTo(top_ + 3 * notches, left_);
+  if (multiLine_) ScrollTo(top_ + 3 * notches, left_);
   return true;
 }
 
