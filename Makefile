@@ -27,7 +27,7 @@ test: deps all
 	cd $(CHECKED) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps all
-	cmake --build $(RELEASE) -j $(JOBS) --target bench_index
+	cmake --build $(RELEASE) -j $(JOBS) --target bench_index bench_find
 	bench/run.sh $(RELEASE)
 
 fuzz:
