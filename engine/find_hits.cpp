@@ -12,8 +12,10 @@ namespace engine {
 namespace {
 
 // Runs a search of the words searched last, from the start or after a hit, handing each hit to
-// onHit until it returns false. False when the file could not be read (the user is told).
-bool Search(const FindHit* after, const std::function<bool(FindHit&)>& onHit) {
+// onHit until it returns false, and running onBlock after each block of the file. False when
+// the file could not be read (the user is told).
+bool Search(const FindHit* after, const std::function<bool(FindHit&)>& onHit,
+            const std::function<void()>& onBlock = nullptr) {
   HelpState& s = State();
   if (s.HelpFileNum == 0) return false;
   try {
@@ -22,7 +24,8 @@ bool Search(const FindHit* after, const std::function<bool(FindHit&)>& onHit) {
       finder.StartAfter(*after);
     else
       finder.Start();
-    finder.Run(onHit);
+    while (finder.Step(onHit))
+      if (onBlock) onBlock();
   } catch (const forms::FileError&) {
     HelpMessage(MsgReadError(s.HelpFileName));
     return false;
@@ -98,27 +101,16 @@ bool HelpFindText(const std::string& words, const std::function<void(FindHit&)>&
   s.FindComplete = kFalse;
   s.FindShown = kFalse;
   bool more = false;
-  try {
-    TextFinder finder(s.HelpFileNum, s.TopicIndex, s.TopicNames, words);
-    finder.Start();
-    auto keep = [&](FindHit& hit) {
-      if (static_cast<int>(s.FindHits.size()) == kMaxListedHits) {
-        more = true;
-        return false;
-      }
-      if (onHit) onHit(hit);
-      s.FindHits.push_back(std::move(hit));
-      return true;
-    };
-    while (finder.Step(keep))
-      if (onBlock) onBlock();
-  } catch (const forms::FileError&) {
-    HelpMessage(MsgReadError(s.HelpFileName));
-    return false;
-  } catch (const std::bad_alloc&) {
-    HelpMessage(kMsgNoMemory);
-    return false;
-  }
+  auto keep = [&](FindHit& hit) {
+    if (static_cast<int>(s.FindHits.size()) == kMaxListedHits) {
+      more = true;
+      return false;
+    }
+    if (onHit) onHit(hit);
+    s.FindHits.push_back(std::move(hit));
+    return true;
+  };
+  if (!Search(nullptr, keep, onBlock)) return false;
   s.FindComplete = more ? kFalse : kTrue;
   return true;
 }

@@ -43,20 +43,22 @@ const std::string kTopics =
     HelpText({".TOPIC:", "Contents", "x", ".TOPIC:", "Printing", "p", ".TOPIC:", "Caf\x82", "c"});
 
 TEST_F(ViewerOptionsTest, TopicIsShownAfterContents) {
-  Write("Vantrel.HLP", kTopics);
-  const std::string tail = Tail();
-  StartWith({"--topic", "printing", tail.c_str()});
-  EXPECT_EQ(Caption(), "Help: printing");
-  EXPECT_EQ(History(), (std::vector<std::string>{"Contents", "Printing"}));
-  EXPECT_TRUE(Messages().empty());
-}
-
-TEST_F(ViewerOptionsTest, TopicNameComesInUtf8) {
-  Write("Vantrel.HLP", kTopics);
-  const std::string tail = Tail();
-  StartWith({"--topic", "CAF\xc3\x89", tail.c_str()});
-  EXPECT_EQ(History(), (std::vector<std::string>{"Contents", "Caf\x82"}));
-  EXPECT_TRUE(Messages().empty());
+  struct Case {
+    const char* name;     // as typed, in UTF-8
+    std::string caption;  // the name as passed, in the code page
+    std::string topic;    // as the file writes it
+  };
+  const std::vector<Case> cases = {{"printing", "Help: printing", "Printing"},
+                                   {"CAF\xc3\x89", "Help: CAF\x90", "Caf\x82"}};
+  for (const Case& c : cases) {
+    Restart(80, 25);
+    Write("Vantrel.HLP", kTopics);
+    const std::string tail = Tail();
+    StartWith({"--topic", c.name, tail.c_str()});
+    EXPECT_EQ(Caption(), c.caption);
+    EXPECT_EQ(History(), (std::vector<std::string>{"Contents", c.topic})) << c.name;
+    EXPECT_TRUE(Messages().empty()) << c.name;
+  }
 }
 
 TEST_F(ViewerOptionsTest, MissingTopicIsReportedAndContentsStays) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,16 @@ class FindTest : public testing_support::HelpFixture {
     }
     EXPECT_NE(pct.At(cell + length, row).fg, S().LinkColor);
   }
+  // Runs check once, when the Find dialog first waits for input (it may queue more input).
+  void WhenFindWaits(std::function<void()> check) {
+    checked_ = false;
+    screen->onIdle = [this, check] {
+      if (checked_ || !dialog::FindLoaded()) return;
+      checked_ = true;
+      check();
+    };
+  }
+  bool Checked() const { return checked_; }
   int MarkedCells() {
     forms::PictureBox& pct = Main().pctBackground;
     int count = 0;
@@ -69,23 +80,23 @@ class FindTest : public testing_support::HelpFixture {
       for (int x = 0; x < pct.InnerWidth(); ++x) count += pct.At(x, y).fg == S().LinkColor;
     return count;
   }
+
+ private:
+  bool checked_ = false;
 };
 
 TEST_F(FindTest, ListsTheHitsInFileOrderNamesIncluded) {
-  bool seen = false;
-  screen->onIdle = [&] {
-    if (seen || !dialog::FindLoaded()) return;
-    seen = true;
+  WhenFindWaits([&] {
     dialog::FindForm& d = dialog::frmFind();
     EXPECT_EQ(d.lblHits.Caption(), "4 hits");
     EXPECT_EQ(d.lstHits.ListCount(), 4);
     EXPECT_EQ(d.lstHits.SelectedIndex(), 0);
     EXPECT_EQ(d.ActiveControl(), &d.lstHits);
     EXPECT_NE(Row(2).find(" Find "), std::string::npos);
-  };
+  });
   Search("mouse");
   Run();
-  EXPECT_TRUE(seen);
+  EXPECT_TRUE(Checked());
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Contents: See \x11Mouse\x10 and \x11Keys\x10.",
                                               "Keys: The mouse wheel scrolls.", "Mouse",
                                               "Mouse: Click the MOUSE button."}));
@@ -180,19 +191,16 @@ TEST_F(FindTest, F3AndShiftF3GoRoundTheHitsInFileOrder) {
 }
 
 TEST_F(FindTest, NoHitsSaysSoAndF3TellsTheWordsWereNotFound) {
-  bool seen = false;
-  screen->onIdle = [&] {
-    if (seen || !dialog::FindLoaded()) return;
-    seen = true;
+  WhenFindWaits([&] {
     dialog::FindForm& d = dialog::frmFind();
     EXPECT_EQ(d.lblHits.Caption(), "No hits.");
     EXPECT_EQ(d.lstHits.ListCount(), 0);
     EXPECT_EQ(d.ActiveControl(), &d.txtFindWords);
     EXPECT_EQ(d.txtFindWords.SelectedText(), "megabyte");
-  };
+  });
   Search("megabyte");
   Run();
-  EXPECT_TRUE(seen);
+  EXPECT_TRUE(Checked());
   F3();
   Run();
   EXPECT_EQ(LastMessage(), "Text 'megabyte' not found.");
@@ -228,10 +236,7 @@ TEST_F(FindTest, TheLastWordsComeBackSelectedWithTheirHits) {
   screen->Key(forms::key::Down);
   screen->Key(Enter, 13);  // shows Keys
   Run();
-  bool seen = false;
-  screen->onIdle = [&] {
-    if (seen || !dialog::FindLoaded()) return;
-    seen = true;
+  WhenFindWaits([&] {
     dialog::FindForm& d = dialog::frmFind();
     EXPECT_EQ(d.txtFindWords.Text(), "mouse");
     EXPECT_EQ(d.txtFindWords.SelectedText(), "mouse");
@@ -239,10 +244,10 @@ TEST_F(FindTest, TheLastWordsComeBackSelectedWithTheirHits) {
     EXPECT_EQ(d.lstHits.ListCount(), 4);
     EXPECT_EQ(d.lstHits.SelectedIndex(), 1);
     EXPECT_EQ(d.lblHits.Caption(), "4 hits");
-  };
+  });
   screen->Char('/');
   Run();
-  EXPECT_TRUE(seen);
+  EXPECT_TRUE(Checked());
 }
 
 // Past the hits the list holds, F3 and Shift+F3 search the file on.
@@ -252,18 +257,15 @@ TEST_F(FindTest, MoreHitsThanTheListHoldsAreReachedWithF3) {
   bytes += HelpText({".TOPIC:", "Many"});
   for (int i = 1; i <= 1200; ++i) bytes += HelpText({"hit " + std::to_string(i)});
   Start(bytes);
-  bool seen = false;
-  screen->onIdle = [&] {
-    if (seen || !dialog::FindLoaded()) return;
-    seen = true;
+  WhenFindWaits([&] {
     EXPECT_EQ(dialog::frmFind().lblHits.Caption(), "1,000+ hits");
     EXPECT_EQ(dialog::frmFind().lstHits.ListCount(), 1000);
     screen->Key(forms::key::End);
     screen->Key(Enter, 13);  // hit 999, line 999 of Many
-  };
+  });
   Search("HIT");
   Run();
-  ASSERT_TRUE(seen);
+  ASSERT_TRUE(Checked());
   EXPECT_EQ(S().FindAt.line, 999);
   struct Step {
     bool back;
