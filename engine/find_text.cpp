@@ -241,12 +241,6 @@ void TextFinder::StartAfter(const FindHit& after) {
   lineNo_ = after.line;
 }
 
-double TextFinder::Progress() const {
-  const int topics = static_cast<int>(index_.size()) - 1;
-  if (done_ || topics < 1) return 1.0;
-  return static_cast<double>(k_) / topics;
-}
-
 void TextFinder::Emit(FindHit& hit) {
   if (stopped_ || (hasAfter_ && !HitBefore(after_, hit))) return;
   if (!(*onHit_)(hit)) stopped_ = true;

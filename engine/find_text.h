@@ -39,8 +39,6 @@ class TextFinder {
   bool Step(const std::function<bool(FindHit&)>& onHit);
   // Searches to the end (or until onHit returns false).
   void Run(const std::function<bool(FindHit&)>& onHit);
-  // How far the search has come, from 0 to 1.
-  double Progress() const;
 
  private:
   using ScanFn = size_t (*)(const uint8_t* p, size_t i, size_t n, const ScanProbe& probe);
