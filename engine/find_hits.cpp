@@ -115,7 +115,8 @@ bool HelpFindText(const std::string& words, const std::function<void(FindHit&)>&
   return true;
 }
 
-void HelpShowHit(const FindHit& hit) {
+void HelpShowHit(const FindHit& hitArg) {
+  const FindHit hit = hitArg;  // callers pass FindHits entries, which registering again clears
   HelpState& s = State();
   if (hit.topic < 1 || hit.topic > UpperBound(s.TopicNames)) return;
   s.FindAt = hit;
