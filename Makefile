@@ -35,7 +35,7 @@ test: deps all
 	FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) tests/fuzz/run.sh --if-available
 
 bench: deps all
-	cmake --build $(RELEASE) -j $(JOBS) --target bench_index
+	cmake --build $(RELEASE) -j $(JOBS) --target bench_index bench_find
 	bench/run.sh $(RELEASE)
 
 install: all

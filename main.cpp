@@ -26,10 +26,7 @@ int RunViewer(const cli::Options& o) {
   }
   forms::App().SetBackend(std::move(backend));
   try {
-    if (o.file.empty() && !o.manual)
-      engine::HelpStartupWith(o.tail, helpFile, o.topic);
-    else
-      engine::HelpStartupWith(engine::DirectoryPart(helpFile), helpFile, o.topic);
+    engine::HelpStartupWith(cli::ColorDirectory(o), helpFile, cli::TopicName(o));
     forms::App().Run();
   } catch (const std::exception& e) {
     forms::CloseTerminal();

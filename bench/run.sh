@@ -16,8 +16,16 @@
 #   last_ms=<float>    then show the last topic of the file
 #   peak_kb=<int>      peak resident memory of the process, in KB
 #
+# Then, for each file, finding words (BENCH_FIND, default "er marker pr": about 850 lines of
+# the 100 MB file), side by side, each the best of 5 runs with the file in the page cache:
+#   grep -c -i -F WORDS FILE     in the C locale and in C.UTF-8 (output to a file: grep stops
+#                                at the first match when its output is /dev/null)
+#   vantrel --find WORDS DIR/    output to a file
+#   bench_find DIR/ WORDS        the Find dialog: first_ms (first hits on the screen) and
+#                                all_ms (the whole search), best of its own 5 runs
+#
 # Environment: BENCH_SETS (default "1mb 20mb 100mb") picks the files,
-# BENCH_RUNS the number of bench_index runs.
+# BENCH_RUNS the number of bench_index runs, BENCH_FIND the words to find.
 set -euo pipefail
 
 usage() { echo "usage: bench/run.sh <build-dir>" >&2; exit 2; }
@@ -28,6 +36,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 data=$here/data
 sets=${BENCH_SETS:-1mb 20mb 100mb}
 runs=${BENCH_RUNS:-3}
+find_words=${BENCH_FIND:-er marker pr}
 mkdir -p "$data"
 
 # name, size in MB, number of topics
@@ -142,6 +151,52 @@ if cmake --build "$build" --target bench_search >"$data/bench_search.log" 2>&1 &
 else
   echo "bench_search could not be built (see $data/bench_search.log)"
 fi
+
+# Finding words: grep, vantrel --find and the Find dialog on each file.
+# best_ms COMMAND...: the best of 5 runs in milliseconds, standard output to a file.
+best_ms() {
+  local best="" t0 t1 ns out
+  out=$(mktemp)
+  for _ in 1 2 3 4 5; do
+    t0=$(now_ns)
+    "$@" > "$out" 2>/dev/null || true
+    t1=$(now_ns)
+    ns=$(( t1 - t0 ))
+    if [ -z "$best" ] || [ "$ns" -lt "$best" ]; then best=$ns; fi
+  done
+  rm -f "$out"
+  awk -v ns="$best" 'BEGIN { printf "%.1f", ns / 1e6 }'
+}
+vantrel_bin=$build/vantrel
+if ! cmake --build "$build" --target bench_find >"$data/bench_find.log" 2>&1; then
+  echo "bench_find could not be built (see $data/bench_find.log)"
+fi
+echo
+echo "find \"$find_words\" (milliseconds, best of 5; ratios to grep in the C locale and to --find)"
+printf '%-11s %7s %8s %11s %10s %7s %10s %9s %7s\n' \
+  file lines "grep C" "grep UTF-8" "--find" ratio "dlg first" "dlg all" ratio
+for set in $sets; do
+  dir=$data/help-$set
+  file=$dir/Vantrel.HLP
+  cat "$file" > /dev/null
+  lines=$(LC_ALL=C grep -c -i -F -- "$find_words" "$file" || true)
+  grep_c=$(best_ms env LC_ALL=C grep -c -i -F -- "$find_words" "$file")
+  grep_u=$(best_ms env LC_ALL=C.UTF-8 grep -c -i -F -- "$find_words" "$file")
+  find_ms=-
+  [ -x "$vantrel_bin" ] && find_ms=$(best_ms "$vantrel_bin" --find "$find_words" "$dir/")
+  first=- all=-
+  if [ -x "$build/bench/bench_find" ]; then
+    out=$("$build/bench/bench_find" "$dir/" "$find_words" || true)
+    first=$(printf '%s\n' "$out" | sed -n 's/^first_ms=//p')
+    all=$(printf '%s\n' "$out" | sed -n 's/^all_ms=//p')
+  fi
+  awk -v f="help-$set" -v l="$lines" -v gc="$grep_c" -v gu="$grep_u" -v fm="$find_ms" \
+      -v a="${first:--}" -v b="${all:--}" 'BEGIN {
+    r1 = (fm ~ /^[0-9.]+$/ && gc + 0 > 0) ? sprintf("%.2fx", fm / gc) : "-"
+    r2 = (b ~ /^[0-9.]+$/ && fm + 0 > 0) ? sprintf("%.2fx", b / fm) : "-"
+    printf "%-11s %7s %8s %11s %10s %7s %10s %9s %7s\n", f, l, gc, gu, fm, r1, a, b, r2 }'
+done
+echo "(lines: grep -c's count; --find also lists topic names that hold the words)"
 
 # Files made to exhaust time or memory.
 "$here/hostile.sh" "$build"

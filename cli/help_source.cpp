@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "engine/command_line.h"
 #include "forms/core/code_page.h"
 #include "forms/files/file_services.h"
 
@@ -18,6 +19,17 @@ std::string ManualMissing() {
   const std::string place = forms::InstalledManualLocation();
   if (place.empty()) return "the manual is not installed (the program's own path is unknown)";
   return "the manual is not installed: there is no " + Printable(place);
+}
+
+std::string ColorDirectory(const Options& o) {
+  if (o.file.empty() && !o.manual) return o.tail;
+  return engine::DirectoryPart(HelpFilePath(o));
+}
+
+std::string TopicName(const Options& o) {
+  std::string name;
+  CodePageText(o.topic, name);
+  return name;
 }
 
 IndexedHelp::~IndexedHelp() {
@@ -51,6 +63,30 @@ bool IndexedHelp::Open(const Options& options) {
 
 std::vector<std::string> IndexedHelp::Lines(int k, bool& cutLine) const {
   return engine::ReadTopicLines(fileNum_, index_.at(static_cast<size_t>(k)), cutLine);
+}
+
+bool CodePageText(std::string_view utf8, std::string& out) {
+  out.clear();
+  bool exact = true;
+  bool valid = true;
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t cp = 0;
+    if (!forms::NextUtf8(utf8, i, cp)) {
+      valid = false;
+      break;
+    }
+    const int byte = forms::GlyphByte(cp);
+    exact = exact && byte >= 0;
+    out += byte >= 0 ? static_cast<char>(byte) : '?';
+  }
+  if (valid) return exact;
+  exact = true;
+  out.assign(utf8);
+  for (char& c : out) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte < 0x20 || byte == 0x7F) c = '?', exact = false;
+  }
+  return exact;
 }
 
 std::string Printable(std::string_view text) {

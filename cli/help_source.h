@@ -11,6 +11,11 @@ namespace cli {
 // The help file the options name: --file's path as given, the installed manual for --manual,
 // else the command-line tail followed by "Vantrel.HLP". "" when --manual finds no manual.
 std::string HelpFilePath(const Options& options);
+// Where the viewer looks for the colour file: the command-line tail, or the directory of the
+// help file that --file or --manual names.
+std::string ColorDirectory(const Options& options);
+// The topic --topic names, in the help file's code page.
+std::string TopicName(const Options& options);
 
 // Why --manual has no help file, naming where the manual belongs (for standard error).
 std::string ManualMissing();
@@ -43,6 +48,11 @@ class IndexedHelp {
   std::vector<std::string> names_;
   engine::IndexReport report_;
 };
+
+// Text of the command line, which comes in UTF-8, in the help file's code page: false when a
+// character has no printable byte there (it becomes "?"). Text that is not valid UTF-8 is
+// taken byte for byte, as code-page text already, unless it holds a control byte.
+bool CodePageText(std::string_view utf8, std::string& out);
 
 // Text of the command line or of a file made safe for standard error: control bytes (C0,
 // DEL and C1, raw or UTF-8-encoded) become "?".

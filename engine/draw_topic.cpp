@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/find_mark.h"
 #include "engine/help.h"
 #include "window/help_main_form.h"
 
@@ -81,6 +82,7 @@ void HelpDrawTopic(const int16_t& topArg, const int16_t& leftArg) {
       pct.SetForeColor(saved);
     }
   }
+  DrawFindMark(pct, top, last, left);
   form.vscHelp.SetValue(s.TopLine);
   form.Show();
 }

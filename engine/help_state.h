@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/find_hit.h"
+
 namespace engine {
 
 // Where a topic's body starts in the help file (1-based) and how many lines it has.
@@ -42,6 +44,20 @@ struct HelpState {
   // Whether the user has been told that the registered file has lines cut at the format's
   // limit (told once per registration, when a topic with such a line is first shown).
   int16_t LongLinesReported = 0;
+  // Find: the words searched last (code page), their first hits in file order, each with the
+  // text its row in the Find dialog shows, and whether that list holds every hit; the hit
+  // shown last (FindShown) for F3 and Shift+F3.
+  std::string FindWords;
+  std::vector<FindHit> FindHits;
+  int16_t FindComplete = 0;
+  int16_t FindShown = 0;
+  FindHit FindAt;
+  // The match of the hit shown, marked in the link colour until the next scroll or key.
+  int16_t FindLine = 0;
+  int16_t FindColumn = 0;
+  int16_t FindLength = 0;
+  // A key press has been handled: the key's release keeps what it did.
+  int16_t FindKeyPressSeen = 0;
 };
 
 HelpState& State();

@@ -27,6 +27,9 @@ inline std::string MsgNotValid(const std::string& name) {
 inline std::string MsgTopicNotFound(const std::string& name) {
   return "Help topic '" + name + "' not found.";
 }
+inline std::string MsgTextNotFound(const std::string& words) {
+  return "Text '" + words + "' not found.";
+}
 inline std::string MsgReadError(const std::string& path) {
   return "Help file " + path + " could not be read.";
 }

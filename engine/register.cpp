@@ -65,6 +65,10 @@ void HelpRegister(const std::string& name, int16_t& Registered) {
   Registered = kTrue;
   s.HelpFileName = completed;
   s.LongLinesReported = kFalse;
+  // Hits of an earlier search point into the earlier index.
+  s.FindWords.clear();
+  s.FindHits.clear();
+  s.FindShown = kFalse;
   if (report.cappedTopics || report.cutTopics)
     HelpMessage(MsgFileCut(completed, report.cappedTopics, report.cutTopics));
 }

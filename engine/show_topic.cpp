@@ -63,6 +63,7 @@ void HelpShowTopic(const std::string& nameArg) {
   s.LinkTopic.clear();
   s.LinkLine = 0;
   s.LinkColumn = 0;
+  s.FindLine = 0;
   HelpDrawTopic(1, 1);
   if (cutLine && !s.LongLinesReported) {
     s.LongLinesReported = kTrue;

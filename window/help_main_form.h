@@ -43,5 +43,12 @@ void SelectLink(bool backward);
 // The History... and Copy... buttons: the utility dialog in history and in copy mode.
 void ShowHistoryList();
 void ShowCopyBox();
+// Find: "/" (and F3 before any search) opens the Find dialog; F3 and Shift+F3 show the next
+// and previous hit. Every key, and every scroll, takes the mark of a match away. The key
+// handlers return whether they took the key.
+bool FindKeyPress(int charCode);
+bool FindKeyUp(int keyCode, int shift);
+void ShowFindDialog();
+void ClearFindMark();
 
 }  // namespace window

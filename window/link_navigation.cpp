@@ -101,6 +101,7 @@ void SelectLink(bool backward) {
 
 void BackgroundKeyPress(int charCode) {
   engine::HelpState& s = engine::State();
+  if (FindKeyPress(charCode)) return;
   if (charCode == '\r') {
     if (!s.LinkTopic.empty()) engine::HelpShowTopic(s.LinkTopic);
     return;

@@ -6,6 +6,7 @@ namespace window {
 
 void ScrollChange() {
   HelpMainForm& form = frmHelpMain();
+  engine::State().FindLine = 0;  // the view moves: the mark of a match goes
   int16_t value = engine::Clamp16(form.vscHelp.Value());
   engine::HelpDrawTopic(value, engine::State().LeftColumn);
   form.pctBackground.Refresh();
@@ -16,6 +17,7 @@ void BackgroundKeyUp(int keyCode, int shift) {
   using engine::Clamp16;
   forms::VScrollBar& bar = frmHelpMain().vscHelp;
   const int16_t one = 1;
+  if (FindKeyUp(keyCode, shift)) return;
   switch (keyCode) {
     case forms::key::Tab:
       SelectLink(shift & forms::shift::Shift);

@@ -150,14 +150,41 @@ void ListBox::Select(int index) {
   Changed();
 }
 
-void ListBox::TypeAhead(int charCode) {
+void ListBox::SelectPrefix(const std::string& prefix, int from) {
   Settle();
-  int n = ListCount();
-  uint8_t want = Capital(static_cast<char>(charCode));
-  for (int step = 1; step <= n; ++step) {
-    int i = (selected_ + step) % n;
-    if (!items_[i].empty() && Capital(items_[i][0]) == want) return Select(i);
+  const int n = ListCount();
+  for (int step = 0; step < n; ++step) {
+    const int i = ((from % n) + n + step) % n;
+    const std::string& item = items_[static_cast<size_t>(i)];
+    if (item.size() < prefix.size()) continue;
+    size_t j = 0;
+    while (j < prefix.size() && Capital(item[j]) == static_cast<uint8_t>(prefix[j])) ++j;
+    if (j == prefix.size()) return Select(i);
   }
+}
+
+void ListBox::TypeAhead(int charCode, int64_t timeMs) {
+  const bool goesOn = !prefix_.empty() && timeMs - typedMs_ < kTypingPauseMs;
+  typedMs_ = timeMs;
+  const char letter = static_cast<char>(Capital(static_cast<char>(charCode)));
+  if (!goesOn) {
+    prefix_.clear();
+    if (charCode == ' ') return;  // a blank only goes on with a prefix
+    prefix_ = letter;
+    return SelectPrefix(prefix_, SelectedIndex() + 1);
+  }
+  prefix_ += letter;
+  // One letter again and again goes through the items beginning with it.
+  if (prefix_.find_first_not_of(letter) == std::string::npos)
+    return SelectPrefix(std::string(1, letter), SelectedIndex() + 1);
+  SelectPrefix(prefix_, 0);
+}
+
+void ListBox::ShortenPrefix(int64_t timeMs) {
+  if (prefix_.empty()) return;
+  prefix_.pop_back();
+  typedMs_ = timeMs;
+  if (!prefix_.empty()) SelectPrefix(prefix_, 0);
 }
 
 void ListBox::Draw(Grid& g, const Rect& area, const Rect& clip) const {
@@ -183,8 +210,10 @@ void ListBox::Draw(Grid& g, const Rect& area, const Rect& clip) const {
 
 void ListBox::OnKey(const InputEvent& ev) {
   if (ListCount() == 0) return;
-  if (ev.charCode > ' ' && ev.charCode != 127 && !(ev.shift & (shift::Ctrl | shift::Alt)))
-    return TypeAhead(ev.charCode);
+  const bool plain = !(ev.shift & (shift::Ctrl | shift::Alt));
+  if (plain && ev.charCode >= ' ' && ev.charCode != 127) return TypeAhead(ev.charCode, ev.timeMs);
+  if (plain && ev.keyCode == key::Backspace) return ShortenPrefix(ev.timeMs);
+  prefix_.clear();
   if (ev.charCode != 0) return;
   int page = std::max(1, Rows() - 1);
   int sel = SelectedIndex();
@@ -236,6 +265,7 @@ void ListBox::OnMouse(const MouseInfo& m) {
     return;
   }
   if (m.kind != InputKind::MouseDown || m.button != button::Left) return;
+  prefix_.clear();
   if (HasBar()) {
     int page = std::max(1, Rows() - 1);
     switch (Bar().PartAt(m.x, m.y)) {

@@ -18,8 +18,13 @@ int CompareNoCase(std::string_view a, std::string_view b);
 // A bordered list of text items with a highlight bar on the selected one. A sorted list
 // keeps its items in order of their capitals (CompareNoCase unless SetCapitals names another
 // table); a new item goes before the first item that is greater than or equal to it.
+// Characters typed less than kTypingPauseMs apart make a prefix that selects the first item
+// beginning with it, letter case aside (Backspace shortens it); a first character, or one
+// letter typed again and again, selects the next item beginning with that letter.
 class ListBox final : public Control {
  public:
+  static constexpr int64_t kTypingPauseMs = 1000;
+
   ListBox(Form& form, std::string name);
 
   bool Sorted() const { return sorted_; }
@@ -51,7 +56,10 @@ class ListBox final : public Control {
   bool HasBar() const { return ListCount() > Rows(); }
   void Select(int index);
   void ScrollTo(int top);
-  void TypeAhead(int charCode);
+  void TypeAhead(int charCode, int64_t timeMs);
+  void ShortenPrefix(int64_t timeMs);
+  // Selects the first item from index `from` on (going round) that begins with prefix.
+  void SelectPrefix(const std::string& prefix, int from);
   // The item under row y of the control, clamped into the list when clamp is set; -1 for none.
   int ItemAtRow(int y, bool clamp) const;
 
@@ -64,6 +72,8 @@ class ListBox final : public Control {
   mutable std::vector<std::string> items_, pending_;
   mutable int selected_ = -1;
   int top_ = 0;
+  std::string prefix_;  // typed so far, in capitals
+  int64_t typedMs_ = 0;
   enum class Drag { None, Items, Thumb } drag_ = Drag::None;
 };
 

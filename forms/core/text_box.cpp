@@ -19,8 +19,19 @@ std::string TextBox::TakeText() {
   return text;
 }
 
+std::string TextBox::Accepted(std::string v) const {
+  if (multiLine_) return v;
+  std::erase_if(v, [](char c) { return c == '\r' || c == '\n'; });
+  return v;
+}
+
+void TextBox::SetMultiLine(bool v) {
+  multiLine_ = v;
+  SetText(Accepted(text_));
+}
+
 void TextBox::SetText(std::string v) {
-  text_ = std::move(v);
+  text_ = Accepted(std::move(v));
   Reflow();
   caret_ = anchor_ = 0;
   goal_ = -1;
@@ -93,10 +104,11 @@ std::string TextBox::SelectedText() const {
 }
 
 void TextBox::SetSelectedText(const std::string& v) {
+  const std::string text = Accepted(v);
   int start = SelectionStart();
-  text_.replace(start, SelectionLength(), v);
+  text_.replace(start, SelectionLength(), text);
   Reflow();
-  MoveCaret(start + static_cast<int>(v.size()), false);
+  MoveCaret(start + static_cast<int>(text.size()), false);
 }
 
 void TextBox::MoveCaret(int pos, bool extend, bool keepGoal) {
@@ -184,6 +196,7 @@ void TextBox::Draw(Grid& g, const Rect& area, const Rect& clip) const {
       g.Put(x, y, cell.ch, bg, fg);
     }
   }
+  if (!multiLine_) return;
   VBar().Draw(g, area.left, area.top, clip);
   HBar().Draw(g, area.left, area.top, clip);
 }
@@ -198,6 +211,10 @@ void TextBox::OnKey(const InputEvent& ev) {
     return MoveCaret(static_cast<int>(text_.size()), true);
   }
   const int line = LineOf(caret_);
+  if (!multiLine_ &&
+      (ev.keyCode == key::Up || ev.keyCode == key::Down || ev.keyCode == key::PageUp ||
+       ev.keyCode == key::PageDown || ev.keyCode == key::Enter))
+    return;
   switch (ev.keyCode) {
     case key::Left:
       return MoveCaret(PrevPos(caret_), shifted);
@@ -276,9 +293,9 @@ void TextBox::OnMouse(const MouseInfo& m) {
     return;
   }
   if (m.kind != InputKind::MouseDown || m.button != button::Left) return;
-  if (BarPart part = VBar().PartAt(m.x, m.y); part != BarPart::None)
+  if (BarPart part = VBar().PartAt(m.x, m.y); multiLine_ && part != BarPart::None)
     return PressOnBar(VBar(), part);
-  if (BarPart part = HBar().PartAt(m.x, m.y); part != BarPart::None)
+  if (BarPart part = HBar().PartAt(m.x, m.y); multiLine_ && part != BarPart::None)
     return PressOnBar(HBar(), part);
   if (m.x < 1 || m.y < 1 || m.x > TextColumns() || m.y > TextRows()) return;
   MoveCaret(posAt(), m.shift & shift::Shift);
@@ -286,7 +303,7 @@ void TextBox::OnMouse(const MouseInfo& m) {
 }
 
 bool TextBox::OnWheel(int notches) {
-  ScrollTo(top_ + 3 * notches, left_);
+  if (multiLine_) ScrollTo(top_ + 3 * notches, left_);
   return true;
 }
 

@@ -11,10 +11,16 @@ namespace forms {
 
 // A multi-line text box with a single-line border and both scroll bars inside it. CR, LF
 // and CR LF each end a line on the screen; positions count every byte from 0. Long lines
-// are not wrapped.
+// are not wrapped. In its one-line form it shows one row inside its border, without scroll
+// bars: it takes no line breaks (Enter is left to the form, which clicks its default button)
+// and scrolls sideways to keep the caret in view.
 class TextBox final : public Control {
  public:
   TextBox(Form& form, std::string name);
+
+  bool MultiLine() const { return multiLine_; }
+  // Turning it off takes the line breaks out of the text.
+  void SetMultiLine(bool v);
 
   const std::string& Text() const { return text_; }
   // New text: the caret goes to its start, nothing is selected, the view shows the top.
@@ -54,12 +60,15 @@ class TextBox final : public Control {
   void MoveLines(int delta, bool extend);
   void KeepCaretInView();
   void ScrollTo(int top, int left);
-  int TextRows() const { return std::max(0, Height() - 3); }
-  int TextColumns() const { return std::max(0, Width() - 3); }
+  int TextRows() const { return multiLine_ ? std::max(0, Height() - 3) : std::min(1, Height()); }
+  int TextColumns() const { return std::max(0, Width() - (multiLine_ ? 3 : 2)); }
+  // The text as this box holds it: without line breaks in the one-line form.
+  std::string Accepted(std::string v) const;
   InnerScrollBar VBar() const;
   InnerScrollBar HBar() const;
   void PressOnBar(const InnerScrollBar& bar, BarPart part);
 
+  bool multiLine_ = true;
   std::string text_;
   // Per line: where it starts and where its line end (or the text) begins.
   std::vector<int> starts_{0}, ends_{0};

@@ -143,4 +143,36 @@ TEST_F(SearchWithoutFileTest, NamesDifferingInCaseAreBothListedAndShowTheFirstIn
   EXPECT_EQ(engine::State().TopicLines.at(1), "upper");
 }
 
+// Characters typed less than a second apart make a prefix in the Search and History lists.
+TEST_F(SearchWithoutFileTest, TypingANamePrefixSelectsTheFirstNameBeginningWithIt) {
+  std::string bytes = testing_support::HelpText({".TOPIC:", "Contents", "x"});
+  for (const char* name : {"Mouse", "Messages", "Topic 03199", "Topic 03200", "Topic 03201"})
+    bytes += testing_support::HelpText({".TOPIC:", name, "x"});
+  Start(bytes);
+  int64_t clock = 1'000'000'000;
+  auto typeQuickly = [&](const std::string& text) {
+    clock += 5000;
+    for (char c : text) {
+      forms::InputEvent ev;
+      ev.keyCode = c >= 'a' && c <= 'z' ? c - 32 : c;
+      ev.charCode = static_cast<unsigned char>(c);
+      ev.timeMs = clock += 300;
+      screen->Push(ev);
+    }
+  };
+  typeQuickly("s");
+  typeQuickly("topic 032");
+  screen->Key(Enter, 13);
+  Run();
+  EXPECT_EQ(window::frmHelpMain().Caption(), "Help: Topic 03200");
+
+  engine::HelpShowTopic("Mouse");
+  engine::HelpShowTopic("Messages");
+  typeQuickly("t");   // History...: Messages, Mouse (selected), Topic 03200, Contents
+  typeQuickly("mo");  // "m" goes round to Messages, "mo" selects Mouse
+  screen->Key(Enter, 13);
+  Run();
+  EXPECT_EQ(window::frmHelpMain().Caption(), "Help: Mouse");
+}
+
 }  // namespace

@@ -40,10 +40,12 @@ class ListBoxTest : public testing_support::ScreenFixture {
     for (int i = 0; i < List().ListCount(); ++i) out.push_back(List().List(i));
     return out;
   }
-  void Key(int keyCode, int charCode = 0) {
+  // A key pressed afterMs after the one before (a second by default: a pause in typing).
+  void Key(int keyCode, int charCode = 0, int afterMs = 1000) {
     forms::InputEvent ev;
     ev.keyCode = keyCode;
     ev.charCode = charCode;
+    ev.timeMs = clockMs_ += afterMs;
     List().OnKey(ev);
   }
   // A press on the list at (x, y) of the list box itself.
@@ -60,6 +62,7 @@ class ListBoxTest : public testing_support::ScreenFixture {
   }
 
   ListHost* host = nullptr;
+  int64_t clockMs_ = 1'000'000;
 };
 
 TEST_F(ListBoxTest, SortedListInsertsBeforeFirstEqualOrGreaterItem) {
@@ -141,6 +144,38 @@ TEST_F(ListBoxTest, TypingALetterMovesToTheNextItemBeginningWithIt) {
   for (Step s : std::vector<Step>{{'b', 1}, {'B', 2}, {'b', 1}, {'z', 1}, {'A', 0}, {'\x90', 4}}) {
     Key(0, static_cast<unsigned char>(s.typed));
     EXPECT_EQ(List().SelectedIndex(), s.selected) << "typed " << s.typed;
+  }
+}
+
+TEST_F(ListBoxTest, CharactersTypedWithinASecondSelectByPrefix) {
+  List().SetSorted(true);
+  Fill({"Topic 03201", "Mouse", "Copy", "Topic 03200", "Messages", "Contents", "Topic 03199",
+        "keys"});
+  ASSERT_EQ(Items(), (std::vector<std::string>{"Contents", "Copy", "keys", "Messages", "Mouse",
+                                               "Topic 03199", "Topic 03200", "Topic 03201"}));
+  List().SetSelectedIndex(0);
+  struct Step {
+    std::string typed;  // "\b" is Backspace
+    int afterMs;        // before each character
+    int selected;
+  };
+  const std::vector<Step> steps = {
+      {"m", 1000, 3}, {"o", 999, 4},         // "mo" selects Mouse
+      {"\b", 200, 3},                        // Backspace: back to "m"
+      {"o", 200, 4},  {"x", 200, 4},         // no item begins with "mox"
+      {"t", 1000, 5}, {"opic 032", 100, 6},  // after a pause: a new prefix
+      {"c", 1000, 0}, {"c", 100, 1},         // "c", "c": the next item beginning with c
+      {"c", 1000, 0},                        // the same letter after the pause, as ever
+      {"K", 1000, 2}, {"\b", 100, 2},       {"\b", 100, 2},
+  };
+  for (const Step& s : steps) {
+    for (char c : s.typed) {
+      if (c == '\b')
+        Key(forms::key::Backspace, 8, s.afterMs);
+      else
+        Key(c >= 'a' && c <= 'z' ? c - 32 : c, static_cast<unsigned char>(c), s.afterMs);
+    }
+    EXPECT_EQ(List().SelectedIndex(), s.selected) << "typed \"" << s.typed << "\"";
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "forms/core/application.h"
 #include "forms/core/code_page.h"
+#include "forms/core/command_button.h"
 #include "forms/core/error.h"
 #include "forms/core/form.h"
 #include "forms/terminal/memory_backend.h"
@@ -205,6 +206,70 @@ TEST_F(TextBoxTest, DrawsTheSelectionInHighlightColoursAndTheCaretReversed) {
   for (Expect e : std::vector<Expect>{
            {2, 2, 1}, {4, 2, 1}, {5, 2, 1}, {6, 2, 7}, {2, 3, 1}, {3, 3, 1}, {4, 3, 7}})
     EXPECT_EQ(g.At(e.x, e.y).bg, e.bg) << e.x << "," << e.y;
+}
+
+// A form holding a one-line text box (8 columns of text inside its border) and a default
+// button, as the Find dialog has them.
+class OneLineHost final : public forms::Form {
+ public:
+  OneLineHost()
+      : forms::Form("frmOneLine", 0, 0, 30, 8),
+        text(Add<forms::TextBox>("txtWords")),
+        ok(Add<forms::CommandButton>("cmdOK")) {
+    text.SetMultiLine(false);
+    text.Move(0, 0, 10, 3);
+    ok.Move(12, 0, 8, 3);
+    ok.SetCaption("OK");
+    ok.Click = [this](int) { ++clicks; };
+    SetDefaultButton(&ok);
+  }
+  forms::TextBox& text;
+  forms::CommandButton& ok;
+  int clicks = 0;
+};
+
+using OneLineTextBoxTest = testing_support::ScreenFixture;
+
+TEST_F(OneLineTextBoxTest, TakesNoLineBreaksAndEnterClicksTheDefaultButton) {
+  OneLineHost& host = ShowForm<OneLineHost>();
+  host.text.SetFocus();
+  host.text.SetText("a\r\nb\rc\nd");
+  EXPECT_EQ(host.text.Text(), "abcd");
+  EXPECT_EQ(host.text.LineCount(), 1);
+  screen->Text("ef");
+  screen->Key(forms::key::Enter, 13);
+  screen->Key(forms::key::Up);
+  screen->Key(forms::key::Down);
+  forms::App().Run();
+  EXPECT_EQ(host.text.Text(), "efabcd");
+  EXPECT_EQ(host.clicks, 1);
+  EXPECT_EQ(host.text.Caret(), 2);
+  // Without a default button Enter does nothing in the box either.
+  host.SetDefaultButton(nullptr);
+  forms::InputEvent enter;
+  enter.keyCode = forms::key::Enter;
+  enter.charCode = 13;
+  host.text.OnKey(enter);
+  EXPECT_EQ(host.text.Text(), "efabcd");
+}
+
+TEST_F(OneLineTextBoxTest, ShowsOneRowWithoutBarsAndScrollsSideways) {
+  OneLineHost& host = ShowForm<OneLineHost>();
+  host.text.SetFocus();
+  host.text.SetText("0123456789ABCDEF");
+  forms::InputEvent end;
+  end.keyCode = forms::key::End;
+  host.text.OnKey(end);
+  forms::App().Repaint();
+  auto cells = [&](int y) {
+    std::string out;
+    for (int x = 1; x < 11; ++x) forms::AppendUtf8(out, screen->Screen().At(x, y).ch);
+    return out;
+  };
+  EXPECT_EQ(cells(1), "┌────────┐");
+  EXPECT_EQ(cells(2), "│9ABCDEF │");  // the caret after the last character stays in view
+  EXPECT_EQ(cells(3), "└────────┘");
+  EXPECT_EQ(host.text.LeftColumn(), 9);
 }
 
 }  // namespace

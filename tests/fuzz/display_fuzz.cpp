@@ -1,7 +1,9 @@
 // libFuzzer target: any bytes as a help file, then start-up, every topic (up to eight),
-// Tab and Shift+Tab, Enter, a mouse release and the scroll keys, on the in-memory screen.
+// Tab and Shift+Tab, Enter, a mouse release and the scroll keys, on the in-memory screen; then a
+// Find of a few bytes of the input, and F3 and Shift+F3 over its hits.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -38,6 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     window::BackgroundKeyUp(35, 2);
     window::BackgroundKeyUp(34, 0);
     forms::App().Repaint();
+  }
+  if (window::HelpMainLoaded() && size > 0) {
+    const size_t at = size / 2, length = 1 + size % 3;
+    const std::string words(reinterpret_cast<const char*>(data) + at, std::min(length, size - at));
+    engine::HelpFindText(words, nullptr, nullptr);
+    for (int k = 0; k < 4 && window::HelpMainLoaded(); ++k) engine::HelpFindNext(k & 1);
   }
   forms::App().Reset();
   forms::CloseAll();
