@@ -24,12 +24,36 @@ const char kUsage[] =
     "  --help     show this text\n"
     "  --version  show the version\n";
 
-// Text for standard error with every control byte replaced, since it may hold a path from
-// the command line or a terminal name from the environment.
-std::string Printable(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return text;
+// Text for standard error with every control character replaced by "?", since it may hold a
+// path from the command line or a terminal name from the environment: C0 and DEL, the C1
+// controls 0x80-0x9F whether raw or encoded in UTF-8, and any byte that is not valid UTF-8.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char b = static_cast<unsigned char>(text[i]);
+    size_t n = b < 0x80                 ? 1
+               : b >= 0xC2 && b <= 0xDF ? 2
+               : b >= 0xE0 && b <= 0xEF ? 3
+               : b >= 0xF0 && b <= 0xF4 ? 4
+                                        : 0;
+    bool valid = n > 0 && i + n <= text.size();
+    for (size_t k = 1; valid && k < n; ++k)
+      valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    // The second byte rules out overlong forms, surrogates and values past U+10FFFF.
+    unsigned char second = n > 1 && valid ? static_cast<unsigned char>(text[i + 1]) : 0x80;
+    if ((b == 0xE0 && second < 0xA0) || (b == 0xED && second > 0x9F) ||
+        (b == 0xF0 && second < 0x90) || (b == 0xF4 && second > 0x8F))
+      valid = false;
+    bool control = b < 0x20 || b == 0x7F || (b == 0xC2 && second <= 0x9F);
+    if (!valid || control) {
+      out += '?';
+      i += valid ? n : 1;
+    } else {
+      out.append(text, i, n);
+      i += n;
+    }
+  }
+  return out;
 }
 
 }  // namespace

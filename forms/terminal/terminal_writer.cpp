@@ -140,6 +140,9 @@ std::string TerminalWriter::MoveString(int x, int y, bool forPrint) const {
       cy_ + 1 < height_ && (csr_.empty() || (regionKnown_ && cy_ != regionBottom_ - 1));
   if (forPrint && pending && x == 0 && y == cy_ + 1 && lfSafe) return {};
   std::string best = ExpandCapability(cup_, y, x);
+  // Whether a terminal without xenl has wrapped yet after the last column varies (tmux
+  // waits, as with xenl): only an absolute position is sure then.
+  if (pending && !xenl_) return best;
   auto consider = [&](std::string s) {
     if (s.size() < best.size()) best = std::move(s);
   };
@@ -183,12 +186,7 @@ void TerminalWriter::Print(int x, int y, const Cell& c) {
   AppendUtf8(out_, SafeGlyph(c.ch));
   if (guard) out_ += smam_;
   cx_ = x + 1;
-  if (cx_ < width_) return;
-  if (!am_ || guard) {
-    cx_ = width_ - 1;
-  } else if (!xenl_) {
-    cx_ = 0, ++cy_;
-  }
+  if (!am_ || guard) cx_ = std::min(cx_, width_ - 1);
 }
 
 bool TerminalWriter::WriteSame(int x, int y, const Cell& c, int k, bool runEndsRow) {
@@ -216,7 +214,8 @@ bool TerminalWriter::WriteSame(int x, int y, const Cell& c, int k, bool runEndsR
     }
   }
   std::string repTail;
-  if (!rep_.empty() && x + k < width_ && k > 1) {
+  // Repeating is for ASCII only: tmux, for one, repeats no other character.
+  if (!rep_.empty() && x + k < width_ && k > 1 && SafeGlyph(c.ch) < 0x80) {
     std::string a = ExpandCapability(rep_, 'A', k), b = ExpandCapability(rep_, 'B', k);
     if (!a.empty() && a[0] == 'A' && !b.empty() && b[0] == 'B' && a.substr(1) == b.substr(1))
       repTail = a.substr(1);

@@ -62,7 +62,8 @@ class TerminalWriter {
 
   int width_ = 80, height_ = 24;
   std::string out_;
-  // The cursor; x == width_ means a wrap is pending after the last column was written.
+  // The cursor; x == width_: the last column was written, and the next glyph goes to the
+  // start of the next row (the wrap is due, or done without xenl).
   bool cursorKnown_ = false;
   int cx_ = 0, cy_ = 0;
   bool penKnown_ = false;

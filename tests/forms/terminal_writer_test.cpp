@@ -22,14 +22,16 @@ using testing_support::VtScreen;
 // reading the bytes.
 class EmulatedTerminal final : public forms::Backend {
  public:
-  EmulatedTerminal(const forms::Terminfo& entry, int width, int height)
-      : writer(entry), entry_(entry) {
+  // deferredWrap: how the terminal really wraps, whatever the entry says (tmux defers the
+  // wrap after the last column under any TERM).
+  EmulatedTerminal(const forms::Terminfo& entry, int width, int height, bool deferredWrap)
+      : writer(entry), entry_(entry), deferredWrap_(deferredWrap) {
     Resize(width, height);
   }
   void Resize(int width, int height) {
     width_ = width, height_ = height;
     writer.SetSize(width, height);
-    vt.emplace(width, height, entry_.Flag("am"), entry_.Flag("xenl"), entry_.Flag("bce"));
+    vt.emplace(width, height, entry_.Flag("am"), deferredWrap_, entry_.Flag("bce"));
     lost_ = true;
   }
   // The program was away: the terminal kept its screen, but the writer knows nothing.
@@ -65,6 +67,7 @@ class EmulatedTerminal final : public forms::Backend {
 
  private:
   const forms::Terminfo& entry_;
+  bool deferredWrap_;
   int width_ = 0, height_ = 0;
   bool lost_ = true;
 };
@@ -105,21 +108,32 @@ std::string Mismatch(const forms::Terminfo& entry, const forms::Grid& grid, cons
   return {};
 }
 
+// Every sample entry on a terminal that wraps as it says; one without xenl also on one that
+// defers the wrap all the same.
+std::vector<std::pair<const testing_support::Sample*, bool>> Setups() {
+  std::vector<std::pair<const testing_support::Sample*, bool>> out;
+  for (const auto& sample : testing_support::TerminfoSamples()) {
+    out.emplace_back(&sample, sample.entry.Flag("xenl"));
+    if (!sample.entry.Flag("xenl")) out.emplace_back(&sample, true);
+  }
+  return out;
+}
+
 // Frames of the kinds a help viewer makes: text, rows moved up or down, blank and repeated
 // runs, box drawing, bright colours, resizes and returns from a suspend.
 TEST(TerminalWriterTest, EveryTerminalShowsExactlyTheGrid) {
   const char32_t kGlyphs[] = {U'a', U'Z', U'7', U' ', U' ', U' ',
                               U'│', U'─', U'░', U'▲', U'█', U'é'};
   const int kColours[] = {0, 1, 3, 4, 7, 8, 14, 15};
-  for (const auto& sample : testing_support::TerminfoSamples()) {
-    const forms::Terminfo& entry = sample.entry;
+  for (const auto& [sample, deferredWrap] : Setups()) {
+    const forms::Terminfo& entry = sample->entry;
     uint32_t seed = 99;
     auto rnd = [&](int n) {
       seed = seed * 1103515245u + 12345u;
       return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
     };
     int w = 40, h = 12;
-    EmulatedTerminal terminal(entry, w, h);
+    EmulatedTerminal terminal(entry, w, h, deferredWrap);
     forms::Presenter presenter;
     forms::Grid grid(w, h);
     for (int frame = 0; frame < 300; ++frame) {
@@ -155,7 +169,8 @@ TEST(TerminalWriterTest, EveryTerminalShowsExactlyTheGrid) {
           grid.Put(rnd(w), rnd(h), kGlyphs[rnd(12)], kColours[rnd(8)], kColours[rnd(8)]);
       }
       presenter.Present(grid, terminal);
-      ASSERT_EQ(Mismatch(entry, grid, *terminal.vt), "") << entry.name << ", frame " << frame;
+      ASSERT_EQ(Mismatch(entry, grid, *terminal.vt), "")
+          << entry.name << (deferredWrap ? " (deferred wrap)" : "") << ", frame " << frame;
     }
     EXPECT_EQ(terminal.vt->Unknown(), std::vector<std::string>{}) << entry.name;
     if (terminal.writer.CanScroll()) {

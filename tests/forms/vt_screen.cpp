@@ -118,7 +118,7 @@ void VtScreen::Print(char32_t ch) {
   Look look = pen_;
   look.ch = ch;
   cells_[static_cast<size_t>(cy_) * width_ + cx_] = look;
-  last_ = ch;
+  last_ = ch < 0x80 ? ch : 0;  // as tmux: only an ASCII character can be repeated
   if (cx_ + 1 < width_) {
     ++cx_;
   } else if (autoMargin_ && deferredWrap_) {
@@ -219,7 +219,8 @@ void VtScreen::Csi(const std::string& parameters, char final) {
       }
       break;
     case 'b':
-      for (int i = 0; i < arg(0, 1); ++i) Print(last_);
+      if (last_ == 0) unknown_.push_back("CSI b after a character it cannot repeat");
+      for (int i = 0; last_ != 0 && i < arg(0, 1); ++i) Print(last_);
       break;
     case 'm':
       Sgr(p);

@@ -42,7 +42,7 @@ class VtScreen {
   bool pendingWrap_ = false;
   int top_ = 0, bottom_ = 0;  // bottom exclusive
   Look pen_;
-  char32_t last_ = U' ';
+  char32_t last_ = 0;  // the character CSI b repeats, 0 for none
   // Parser state.
   enum class State { Ground, Escape, EscapeIntermediate, Csi } state_ = State::Ground;
   std::string sequence_;
