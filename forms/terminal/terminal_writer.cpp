@@ -296,22 +296,26 @@ bool TerminalWriter::ScrollRows(int top, int bottom, int n, int bg, Cell& vacate
     SetPen(PenFor(blank));
     vacated = blank;
   }
-  // A parameterised scroll works wherever the cursor is; a line feed needs it on the edge.
+  // A parameterised scroll works wherever the cursor is; a line feed (reverse index) needs
+  // it on the region's bottom (top) row, where it may already stand after the last frame,
+  // even with a wrap due there.
   const std::string& many = n > 0 ? indn_ : rin_;
   const std::string& one = n > 0 ? ind_ : ri_;
   const int edge = n > 0 ? bottom - 1 : top;
+  const bool onEdge = cursorKnown_ && cy_ == edge && (cx_ < width_ || xenl_);
   const int col = cursorKnown_ && cx_ < width_ ? cx_ : 0;
   std::string byMany = many.empty() ? "" : ExpandCapability(many, count);
   std::string byOne;
   if (!one.empty()) {
-    byOne = MoveString(col, edge, false);
-    for (int i = 0; i < count; ++i) byOne += ExpandCapability(one);
+    byOne = onEdge ? "" : MoveString(col, edge, false);
+    for (int i = 0; i < count; ++i) byOne += one;
   }
   if (!byMany.empty() && (byOne.empty() || byMany.size() <= byOne.size())) {
     out_ += byMany;
   } else {
-    MoveTo(col, edge, false);
-    for (int i = 0; i < count; ++i) out_ += ExpandCapability(one);
+    if (!onEdge) MoveTo(col, edge, false);
+    for (int i = 0; i < count; ++i) out_ += one;
+    if (cx_ == width_) cursorKnown_ = false;  // whether the due wrap survives varies
   }
   return true;
 }
