@@ -61,7 +61,8 @@ fail() {
   exit 1
 }
 
-# start_cmd 'COMMAND': runs a shell command in a fresh pane; its exit status is kept for wait_exit.
+# start_cmd 'COMMAND': runs a shell command in a fresh pane (80x25, or E2E_COLS x E2E_ROWS);
+# its exit status is kept for wait_exit.
 # Each start gets a server of its own (one shutting down could take the next one's socket), and
 # its private config turns set-clipboard on before the program can write its first OSC 52.
 start_cmd() {
@@ -70,7 +71,7 @@ start_cmd() {
   E2E_SOCKETS+=("$E2E_SOCKET")
   printf 'set -g set-clipboard on\n' >"$E2E_DIR/tmux.conf"
   rm -f "$E2E_DIR/exit"
-  tmx -f "$E2E_DIR/tmux.conf" new-session -d -s S -x 80 -y 25 \
+  tmx -f "$E2E_DIR/tmux.conf" new-session -d -s S -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" \
     "$1; echo EXIT=\$? > $(printf %q "$E2E_DIR/exit"); sleep 600" ||
     fail "tmux could not start"
 }

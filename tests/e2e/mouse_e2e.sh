@@ -46,8 +46,7 @@ wait_for "Help: Contents"
 send_keys Escape
 expect_exit 0
 
-start_cmd "$(app_command tmux-256color "$E2E_DIR/help/")"
-resize_screen 480 25
+E2E_COLS=480 start_cmd "$(app_command tmux-256color "$E2E_DIR/help/")"
 wait_for "Help: Contents"
 resize_screen 300 25
 poll "$E2E_TIMEOUT" test "$(pane_flag window_width)" = 300 || fail "the pane is not 300 columns wide"

@@ -15,13 +15,24 @@ REF=$E2E_DIR/ref
 shown() { screen | perl -CSA -pe 's/^(.{79}).*$/$1/ if eof'; }
 same_as() { [ "$(shown)" = "$(cat "$1")" ]; }
 
+# settled FILE: the screen, once it has stayed the same for a moment, in FILE.
+settled() {
+  local tries=40
+  shown >"$1"
+  while [ $((tries -= 1)) -gt 0 ]; do
+    sleep 0.25
+    same_as "$1" && return 0
+    shown >"$1"
+  done
+  fail "the screen never settled"
+}
+
 i=0
 start_app "$SRC/examples/"
 wait_for "Help: Contents"
 for key in "${KEYS[@]}"; do
   [ -z "$key" ] || send_keys "$key"
-  sleep 0.3
-  shown >"$REF.$i"
+  settled "$REF.$i"
   i=$((i + 1))
 done
 send_keys Escape
