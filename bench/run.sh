@@ -23,6 +23,10 @@
 #   vantrel --find WORDS DIR/    output to a file
 #   bench_find DIR/ WORDS        the Find dialog: first_ms (first hits on the screen) and
 #                                all_ms (the whole search), best of its own 5 runs
+# Then it counts the bytes the release binary writes to an 80 x 25 terminal (through
+# <build-dir>/bench/pty_bytes, a pseudo-terminal recorder) for the first screen, one line
+# down (twice) and one page down of a dense topic, under tmux-256color and xterm-256color,
+# with less on the same text beside it: the same key bytes go to both.
 #
 # Environment: BENCH_SETS (default "1mb 20mb 100mb") picks the files,
 # BENCH_RUNS the number of bench_index runs, BENCH_FIND the words to find.
@@ -200,3 +204,43 @@ echo "(lines: grep -c's count; --find also lists topic names that hold the words
 
 # Files made to exhaust time or memory.
 "$here/hostile.sh" "$build"
+# Bytes written to the terminal: a topic of 200 lines of words, each filling the text area's
+# 78 columns, so that both programs write lines of the same length.
+bytes_table() {
+  local pty=$build/bench/pty_bytes dir=$data/dense term
+  if ! cmake --build "$build" --target pty_bytes >"$data/pty_bytes.log" 2>&1 || [ ! -x "$pty" ]; then
+    echo "pty_bytes could not be built (see $data/pty_bytes.log)"
+    return
+  fi
+  mkdir -p "$dir"
+  awk 'BEGIN {
+    srand(7)
+    split("the quick brown fox jumps over lazy dog help topic window screen line text page file read show", w)
+    for (i = 0; i < 200; i++) {
+      l = w[int(rand() * 18) + 1]
+      while (length(l) < 78) l = l " " w[int(rand() * 18) + 1]
+      print substr(l, 1, 78)
+    }
+  }' >"$dir/dense.txt"
+  { printf '.TOPIC:\r\nContents\r\n'; sed 's/$/\r/' "$dir/dense.txt"; } >"$dir/Vantrel.HLP"
+  local keys=(- '\eOB' '\eOB' '\e[6~')
+  local steps=("first screen" "one line down" "one line down again" "one page down")
+  echo
+  echo "bytes written to an 80 x 25 terminal (dense topic; less on the same text, same keys):"
+  printf '%-16s %-20s %8s %8s\n' TERM step vantrel less
+  for term in tmux-256color xterm-256color; do
+    local ours theirs i
+    mapfile -t ours < <("$pty" "$term" 80 25 "${keys[@]}" -- "$build/vantrel" "$dir/" | sed 's/^bytes=//')
+    if command -v less >/dev/null; then
+      mapfile -t theirs < <(LESS= LESSHISTFILE=- "$pty" "$term" 80 25 "${keys[@]}" -- less "$dir/dense.txt" |
+        sed 's/^bytes=//')
+    else
+      theirs=()
+    fi
+    for i in "${!steps[@]}"; do
+      printf '%-16s %-20s %8s %8s\n' "$([ "$i" = 0 ] && echo "$term")" "${steps[$i]}" \
+        "${ours[$i]:--}" "${theirs[$i]:--}"
+    done
+  done
+}
+bytes_table

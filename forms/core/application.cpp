@@ -29,6 +29,7 @@ Application& App() {
 
 void Application::SetBackend(std::unique_ptr<Backend> backend) {
   backend_ = std::move(backend);
+  presenter_.Forget();
   dirty_ = true;
 }
 
@@ -129,7 +130,7 @@ void Application::Compose() {
 void Application::Repaint() {
   Compose();
   dirty_ = false;
-  if (backend_) backend_->Present(grid_);
+  if (backend_) presenter_.Present(grid_, *backend_);
 }
 
 void Application::Run() {

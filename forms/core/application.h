@@ -7,6 +7,7 @@
 #include "forms/core/color_panel.h"
 #include "forms/core/form.h"
 #include "forms/core/grid.h"
+#include "forms/core/presenter.h"
 
 namespace forms {
 
@@ -69,7 +70,7 @@ class Application {
   void RunModal(Form& form);
 
   void Invalidate() { dirty_ = true; }
-  // Composes the screen and shows it now.
+  // Composes the screen and shows what changed now.
   void Repaint();
   Form* ActiveForm() const;
   void BringToFront(Form& form);
@@ -89,6 +90,7 @@ class Application {
   std::string clipboard_;
   std::vector<MessageRecord> messages_;
   Grid grid_;
+  Presenter presenter_;
   bool dirty_ = true;
   int depth_ = 0;
   // The control a mouse press went to; it gets the moves and the release.

@@ -80,6 +80,7 @@ void Form::Hide() {
 }
 
 void Form::SetActiveControl(Control* c) {
+  if (c == active_) return;  // the focus stays: nothing to repaint
   active_ = c;
   Changed();
 }

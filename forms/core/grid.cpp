@@ -15,6 +15,8 @@ void Grid::Resize(int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   cells_.assign(static_cast<size_t>(width_) * height_, Cell{});
+  damage_.assign(static_cast<size_t>(height_), Span{0, 0});
+  DamageRows(0, height_);
 }
 
 void Grid::Put(int x, int y, char32_t ch, int fg, int bg, const Rect& clip) {
@@ -24,7 +26,39 @@ void Grid::Put(int x, int y, char32_t ch, int fg, int bg, const Rect& clip) {
 
 void Grid::Put(int x, int y, char32_t ch, int fg, int bg) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  At(x, y) = Cell{ch, static_cast<uint8_t>(fg & 15), static_cast<uint8_t>(bg & 15)};
+  Cell wanted{ch, static_cast<uint8_t>(fg & 15), static_cast<uint8_t>(bg & 15)};
+  Cell& cell = cells_[static_cast<size_t>(y) * width_ + x];
+  if (cell == wanted) return;
+  cell = wanted;
+  Damage(x, y, x + 1);
+}
+
+void Grid::Damage(int x, int y, int end) {
+  if (y < 0 || y >= height_) return;
+  x = std::max(0, x);
+  end = std::min(width_, end);
+  if (x >= end) return;
+  Span& d = damage_[static_cast<size_t>(y)];
+  if (d.begin >= d.end) {
+    d = {x, end};
+  } else {
+    d.begin = std::min(d.begin, x);
+    d.end = std::max(d.end, end);
+  }
+  damaged_ = true;
+}
+
+void Grid::DamageRows(int top, int bottom) {
+  for (int y = std::max(0, top); y < std::min(height_, bottom); ++y) Damage(0, y, width_);
+}
+
+void Grid::ClearDamage() {
+  std::fill(damage_.begin(), damage_.end(), Span{0, 0});
+  damaged_ = false;
+}
+
+bool Grid::operator==(const Grid& o) const {
+  return width_ == o.width_ && height_ == o.height_ && cells_ == o.cells_;
 }
 
 void Grid::Fill(const Rect& r, char32_t ch, int fg, int bg) {

@@ -33,6 +33,31 @@ struct InputEvent {
   int button = 0;      // button::..., for mouse events
   int x = 0, y = 0;    // screen cell for mouse events; new size for Resize
   int64_t timeMs = 0;  // when it happened (double-click detection)
+
+  static InputEvent Key(int keyCode, int charCode = 0, int shiftBits = 0) {
+    InputEvent ev;
+    ev.keyCode = keyCode;
+    ev.charCode = charCode;
+    ev.shift = shiftBits;
+    return ev;
+  }
+  static InputEvent Mouse(InputKind kind, int buttonBits, int x, int y, int shiftBits = 0) {
+    InputEvent ev;
+    ev.kind = kind;
+    ev.button = buttonBits;
+    ev.x = x;
+    ev.y = y;
+    ev.shift = shiftBits;
+    return ev;
+  }
+  static InputEvent Resize(int width, int height) {
+    InputEvent ev;
+    ev.kind = InputKind::Resize;
+    ev.x = width;
+    ev.y = height;
+    return ev;
+  }
+  bool operator==(const InputEvent&) const = default;
 };
 
 }  // namespace forms

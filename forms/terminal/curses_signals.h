@@ -5,21 +5,34 @@
 
 namespace forms {
 
-// What the suspend handler calls around the stop: leave full-screen mode, and come back.
-struct SuspendHooks {
-  void (*suspend)() = nullptr;
-  void (*resume)() = nullptr;
-};
+// What the signal handlers leave for the event loop.
+namespace signal_event {
+constexpr int Suspend = 1, Continue = 2, Resize = 4;
+}
 
-// Takes over SIGINT, SIGTERM, SIGHUP (restore the terminal, exit 128 + signal), the crash
-// signals (restore, then die of the signal as before) and SIGTSTP (suspend and resume).
-// Must run before curses starts, so that curses leaves these signals to us. Signals the
+// Takes over every signal whose default action ends the program: the handler restores the
+// terminal (while the program's modes are on it), then the program dies of the signal as it
+// would have without the handler, so a calling shell sees how it ended. SIGTSTP, SIGCONT and
+// SIGWINCH are noted for the event loop, which the handlers wake through a pipe. Signals the
 // caller's environment ignores stay ignored.
-void InstallSignalHandlers(const termios& saved, SuspendHooks hooks);
+void InstallSignalHandlers(const termios& saved);
 
-// The escape sequence that takes a terminal out of full-screen mode, worked out in advance
-// because a signal handler can neither ask curses nor allocate.
+// The bytes that take a terminal out of full-screen mode, worked out in advance because a
+// signal handler can neither ask for them nor allocate.
 void SetTerminalReset(std::string_view reset);
+
+// Whether the program's modes are on the terminal: only then does a dying signal write the
+// reset and put the saved settings back.
+void SetTerminalActive(bool active);
+
+// The pipe's read end that becomes readable when a handler noted something.
+int SignalWakeFd();
+
+// The signal_event bits noted since the last call.
+int TakeSignalEvents();
+
+// Stops the process as SIGTSTP would; returns once it is continued.
+void StopProcess();
 
 // Puts back the handlers that were there before InstallSignalHandlers.
 void RemoveSignalHandlers();

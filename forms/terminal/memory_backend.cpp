@@ -2,6 +2,36 @@
 
 namespace forms {
 
+bool MemoryBackend::TakeScreenLost() {
+  if (screen_.Width() == width_ && screen_.Height() == height_) return false;
+  screen_.Resize(width_, height_);
+  return true;
+}
+
+bool MemoryBackend::Clear(int bg, Cell& cleared) {
+  cleared = Cell{U' ', 7, static_cast<uint8_t>(bg & 15)};
+  screen_.Fill({0, 0, screen_.Width(), screen_.Height()}, cleared.ch, cleared.fg, cleared.bg);
+  return true;
+}
+
+bool MemoryBackend::ScrollRows(int top, int bottom, int n, int bg, Cell& vacated) {
+  if (top < 0 || bottom > screen_.Height() || top >= bottom || n == 0) return false;
+  const Grid old = screen_;
+  vacated = Cell{U' ', 7, static_cast<uint8_t>(bg & 15)};
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < screen_.Width(); ++x) {
+      int from = y + n;
+      screen_.At(x, y) = from >= top && from < bottom ? old.At(x, from) : vacated;
+    }
+  return true;
+}
+
+void MemoryBackend::WriteRun(int x, int y, const Cell* cells, int count) {
+  for (int i = 0; i < count; ++i)
+    if (x + i >= 0 && x + i < screen_.Width() && y >= 0 && y < screen_.Height())
+      screen_.At(x + i, y) = cells[i];
+}
+
 std::optional<InputEvent> MemoryBackend::NextInput() {
   if (queue_.empty() && onIdle) onIdle();
   if (queue_.empty()) return std::nullopt;
@@ -21,12 +51,7 @@ void MemoryBackend::Push(InputEvent ev) {
 }
 
 void MemoryBackend::Key(int keyCode, int charCode, int shiftBits) {
-  InputEvent ev;
-  ev.kind = InputKind::Key;
-  ev.keyCode = keyCode;
-  ev.charCode = charCode;
-  ev.shift = shiftBits;
-  Push(ev);
+  Push(InputEvent::Key(keyCode, charCode, shiftBits));
 }
 
 void MemoryBackend::Char(char c) {
@@ -40,23 +65,12 @@ void MemoryBackend::Text(const std::string& s) {
 }
 
 void MemoryBackend::Click(int x, int y, int buttonBits) {
-  InputEvent ev;
-  ev.kind = InputKind::MouseDown;
-  ev.button = buttonBits;
-  ev.x = x;
-  ev.y = y;
-  Push(ev);
-  ev.kind = InputKind::MouseUp;
-  ev.timeMs = 0;
-  Push(ev);
+  Push(InputEvent::Mouse(InputKind::MouseDown, buttonBits, x, y));
+  Push(InputEvent::Mouse(InputKind::MouseUp, buttonBits, x, y));
 }
 
 void MemoryBackend::Resize(int width, int height) {
-  InputEvent ev;
-  ev.kind = InputKind::Resize;
-  ev.x = width;
-  ev.y = height;
-  Push(ev);
+  Push(InputEvent::Resize(width, height));
 }
 
 }  // namespace forms

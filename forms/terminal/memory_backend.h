@@ -8,13 +8,18 @@
 
 namespace forms {
 
-// A screen in memory for tests: input is queued by the test, output is the last grid shown.
+// A screen in memory for tests: input is queued by the test, output lands in a grid exactly
+// as written (runs, clears and scrolls alike).
 class MemoryBackend final : public Backend {
  public:
   MemoryBackend(int width = 80, int height = 25) : width_(width), height_(height) {}
   int Width() const override { return width_; }
   int Height() const override { return height_; }
-  void Present(const Grid& grid) override { screen_ = grid; }
+  bool TakeScreenLost() override;
+  bool Clear(int bg, Cell& cleared) override;
+  bool ScrollRows(int top, int bottom, int n, int bg, Cell& vacated) override;
+  void WriteRun(int x, int y, const Cell* cells, int count) override;
+  void EndFrame() override { ++frames_; }
   std::optional<InputEvent> NextInput() override;
   size_t ClipboardCapacity() const override { return clipboardCapacity; }
   void SetClipboard(const std::string& utf8) override { terminalClipboard_.push_back(utf8); }
@@ -34,11 +39,14 @@ class MemoryBackend final : public Backend {
   std::function<void()> onIdle;
 
   const Grid& Screen() const { return screen_; }
+  // Frames presented so far (one key press should cost one).
+  int Frames() const { return frames_; }
   const std::vector<std::string>& TerminalClipboard() const { return terminalClipboard_; }
 
  private:
   int width_, height_;
   int64_t clock_ = 0;
+  int frames_ = 0;
   Grid screen_;
   std::deque<InputEvent> queue_;
   std::vector<std::string> terminalClipboard_;

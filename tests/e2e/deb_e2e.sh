@@ -23,7 +23,13 @@ description=$(field Description)
   fail "Description: $description"
 depends=$(field Depends)
 packages=$(tr ',|' '\n\n' <<<"$depends" | awk '{ print $1 }')
-for lib in libc6 libncursesw6 libtinfo6 libstdc++6; do
+# Every shared library the binary needs comes from a package it depends on.
+for so in $(objdump -p "$BIN" | awk '$1 == "NEEDED" { print $2 }'); do
+  owner=$(dpkg -S "*/$so" 2>/dev/null | head -n1 | cut -d: -f1)
+  [ -n "$owner" ] || fail "no package holds $so"
+  grep -qxF "$owner" <<<"$packages" || fail "Depends lacks $owner (for $so): $depends"
+done
+for lib in libc6 libtinfo6 libstdc++6; do
   grep -qxF "$lib" <<<"$packages" || fail "Depends lacks $lib: $depends"
 done
 

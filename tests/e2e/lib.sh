@@ -4,6 +4,8 @@
 #
 # Usage in a test:   . "$(dirname "$0")/lib.sh"; e2e_init "$@"
 #   start_app ARGS...       run $BIN ARGS in the pane; start_cmd 'SHELL COMMAND' runs anything
+#   start_app_as TERM ARGS  the same under another terminal type; app_command TERM ARGS prints
+#                           that command line (to embed in a start_cmd)
 #   send_keys KEY...        tmux key names: Enter Escape Tab BTab Up NPage C-Home M-c ...
 #   type_text TEXT          literal text
 #   wait_for TEXT           until TEXT is on the screen      wait_gone TEXT   until it is not
@@ -11,6 +13,7 @@
 #   wait_exit               prints the program's exit code once it has ended
 #   screen / screen_colours / row N     the pane's text (with SGR colours for screen_colours)
 #   mouse_press X Y [B] / mouse_release X Y / mouse_click X Y / mouse_wheel up|down X Y
+#                           (X10 reports); sgr_press X Y [B] / sgr_release / sgr_click (SGR)
 #   expect_restored         the pane is back on the normal screen, mouse off, cursor on
 #   fail MESSAGE            print MESSAGE and the screen, end the test with failure
 #   make_help_file FILE     stdin to FILE with CR LF line ends; make_lines_help DIR N: a
@@ -58,7 +61,8 @@ fail() {
   exit 1
 }
 
-# start_cmd 'COMMAND': runs a shell command in a fresh pane; its exit status is kept for wait_exit.
+# start_cmd 'COMMAND': runs a shell command in a fresh pane (80x25, or E2E_COLS x E2E_ROWS);
+# its exit status is kept for wait_exit.
 # Each start gets a server of its own (one shutting down could take the next one's socket), and
 # its private config turns set-clipboard on before the program can write its first OSC 52.
 start_cmd() {
@@ -67,17 +71,22 @@ start_cmd() {
   E2E_SOCKETS+=("$E2E_SOCKET")
   printf 'set -g set-clipboard on\n' >"$E2E_DIR/tmux.conf"
   rm -f "$E2E_DIR/exit"
-  tmx -f "$E2E_DIR/tmux.conf" new-session -d -s S -x 80 -y 25 \
+  tmx -f "$E2E_DIR/tmux.conf" new-session -d -s S -x "${E2E_COLS:-80}" -y "${E2E_ROWS:-25}" \
     "$1; echo EXIT=\$? > $(printf %q "$E2E_DIR/exit"); sleep 600" ||
     fail "tmux could not start"
 }
 
-# start_app ARGS...: runs $BIN with ARGS in a UTF-8 locale under TERM=tmux-256color.
-start_app() {
-  local cmd="env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=tmux-256color $(printf %q "$BIN")" a
+# app_command TERM ARGS...: the shell command that runs $BIN with ARGS in a UTF-8 locale.
+app_command() {
+  local cmd="env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$(printf %q "$1") $(printf %q "$BIN")" a
+  shift
   for a in "$@"; do cmd+=" $(printf %q "$a")"; done
-  start_cmd "$cmd"
+  printf '%s' "$cmd"
 }
+
+# start_app ARGS...: runs $BIN with ARGS in a UTF-8 locale under TERM=tmux-256color.
+start_app() { start_cmd "$(app_command tmux-256color "$@")"; }
+start_app_as() { start_cmd "$(app_command "$@")"; }
 
 send_keys() { tmx send-keys -t S "$@"; }
 type_text() { tmx send-keys -t S -l "$1"; }
@@ -122,7 +131,8 @@ expect_exit() {
 # The terminal is as a shell left it: normal screen, no mouse reporting, cursor shown.
 expect_restored() {
   local name want
-  for name in alternate_on=0 mouse_any_flag=0 cursor_flag=1 keypad_cursor_flag=0; do
+  for name in alternate_on=0 mouse_any_flag=0 mouse_button_flag=0 mouse_standard_flag=0 \
+    mouse_sgr_flag=0 cursor_flag=1 keypad_cursor_flag=0; do
     want=${name#*=}
     name=${name%=*}
     [ "$(pane_flag "$name")" = "$want" ] || fail "terminal not restored: $name is $(pane_flag "$name")"
@@ -135,6 +145,11 @@ mouse_press() { mouse_x10 "${3:-0}" "$1" "$2"; }  # B: 0 left, 1 middle, 2 right
 mouse_release() { mouse_x10 3 "$1" "$2"; }
 mouse_click() { mouse_press "$1" "$2" && mouse_release "$1" "$2"; }
 mouse_wheel() { mouse_x10 "$([ "$1" = up ] && echo 64 || echo 65)" "$2" "$3"; }
+# The same in the SGR encoding (any column, however wide the screen); x, y from 0.
+sgr_report() { tmx send-keys -t S -l $'\e[<'"$1;$(($2 + 1));$(($3 + 1))$4"; }
+sgr_press() { sgr_report "${3:-0}" "$1" "$2" M; }
+sgr_release() { sgr_report "${3:-0}" "$1" "$2" m; }
+sgr_click() { sgr_press "$1" "$2" && sgr_release "$1" "$2"; }
 
 resize_screen() { tmx resize-window -t S -x "$1" -y "$2"; }
 clipboard() { tmx show-buffer 2>/dev/null; }

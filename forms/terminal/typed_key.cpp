@@ -1,4 +1,4 @@
-#include "forms/terminal/curses_keys.h"
+#include "forms/terminal/typed_key.h"
 
 #include <unordered_map>
 
