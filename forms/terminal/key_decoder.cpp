@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "forms/core/code_page.h"
 #include "forms/terminal/typed_key.h"
 
 namespace forms {
@@ -227,7 +228,8 @@ size_t KeyDecoder::DecodeUtf8(std::string_view s, bool flushing, bool alt) {
     if (!IsContinuation(c) || (i == 1 && (c < lo || c > hi))) return 1;
     ch = ch << 6 | (c & 0x3F);
   }
-  if (ch >= 0x80 && ch <= 0x9F) return need;  // C1 controls type nothing
+  // C1 controls type nothing, and neither does a character the code page has no byte for.
+  if (ch >= 0x80 && (ch <= 0x9F || GlyphByte(ch) < 0)) return need;
   Emit(TypedKey(ch, alt));
   return need;
 }

@@ -69,6 +69,7 @@ const Case kCases[] = {
     {"*", "\x13", "k83/2/19"},  // Ctrl+S and Ctrl+Q are characters, not flow control
     {"*", "\x11", "k81/2/17"},
     {"*", "\xc3\xa9", "k130/0/130"},  // é is byte 130 of the code page
+    {"*", "\xc9\x92x", "k88/0/120"},  // ɒ has no byte in the code page: it types nothing
     {"*", "\x1b", "k27/0/27"},
     {"*", "\x1b\x1b", "k27/0/27 k27/0/27"},
     // Alt: Esc and the key in one read.

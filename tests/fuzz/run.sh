@@ -23,7 +23,7 @@ if ! command -v clang++ >/dev/null ||
 fi
 rm -rf "$probe"
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(index_fuzz color_fuzz display_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(index_fuzz color_fuzz keys_fuzz display_fuzz)
 
 CXX=clang++ cmake -S "$src" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_FUZZ=ON \
   -DVANTREL_TESTS=OFF >"$out.log" 2>&1 || { cat "$out.log" >&2; exit 1; }
