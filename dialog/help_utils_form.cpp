@@ -1,5 +1,6 @@
 #include "dialog/help_utils_form.h"
 
+#include "engine/names.h"
 #include "forms/core/application.h"
 
 namespace dialog {
@@ -40,6 +41,7 @@ HelpUtilsForm::HelpUtilsForm()
 
   lstSearch.Move(1, 2, 37, 14);
   lstSearch.SetSorted(true);
+  lstSearch.SetCapitals(engine::NameCapitals());  // sorted as lookup folds names
   lstSearch.SetTabIndex(1);
 
   lstHistory.Move(1, 2, 37, 14);

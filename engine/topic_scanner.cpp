@@ -155,6 +155,55 @@ size_t TopicScanner::ScanFor(const uint8_t* p, size_t n, size_t i) {
   return n;
 }
 
+// Skips, counting their line ends, the lines from i on that onLine need not see. Returns the
+// start of the next line it must see, or n at the end of the block. A line that goes on into
+// the next block is always handed over: its start would be gone with this block.
+size_t TopicScanner::ScanNotable(const uint8_t* p, size_t n, size_t i) {
+  if (i < n && p[i] == '\n' && Before(p, i, 1) == '\r') ++i;  // the end of the line before
+  while (i < n) {
+    const size_t start = i;
+    if (p[i] == '.') return start;
+    size_t cr = n;
+    bool notable = false;
+#if defined(__SSE2__)
+    const __m128i crs = _mm_set1_epi8('\r'), space = _mm_set1_epi8(' ');
+    for (; i + 16 <= n; i += 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      // Signed, bytes above 127 are below 32 too.
+      auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, space)));
+      auto isCr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs)));
+      if (isCr != 0) {
+        unsigned j = static_cast<unsigned>(__builtin_ctz(isCr));
+        notable = (low & ((1u << j) - 1)) != 0;
+        cr = i + j;
+        break;
+      }
+      if (low != 0) {
+        notable = true;
+        break;
+      }
+    }
+#endif
+    if (!notable && cr == n) {
+      for (; i < n; ++i) {
+        if (p[i] == '\r') {
+          cr = i;
+          break;
+        }
+        if (p[i] < ' ' || p[i] > 127) {
+          notable = true;
+          break;
+        }
+      }
+    }
+    if (notable || cr == n || cr - start > notableLength) return start;
+    ++lineEnds_;
+    i = cr + 1;
+    if (i < n && p[i] == '\n') ++i;
+  }
+  return n;
+}
+
 // Adds the bytes of the line being collected up to its CR. Returns the index after the CR
 // (ended true), the index of a Ctrl+Z (ended false, atEnd_ set), or n when the line goes
 // on in the next block.
@@ -166,7 +215,7 @@ size_t TopicScanner::Collect(const uint8_t* p, size_t n, size_t i, bool& ended) 
     cr = nullptr;
     atEnd_ = true;
   }
-  forms::AppendLineBytes(line_, {reinterpret_cast<const char*>(p + i), end - i});
+  if (forms::AppendLineBytes(line_, {reinterpret_cast<const char*>(p + i), end - i})) cut_ = true;
   ended = cr != nullptr;
   if (!ended) return atEnd_ ? end : n;
   ++lineEnds_;
@@ -175,7 +224,9 @@ size_t TopicScanner::Collect(const uint8_t* p, size_t n, size_t i, bool& ended) 
 
 // A collected line is complete and the byte at nextPos (1-based) begins the next line.
 bool TopicScanner::LineDone(int64_t nextPos) {
+  cut_ = false;
   if (mode_ == Mode::AfterName) {
+    lineNumber_ = markerAt_ + (nameMissing_ ? 1 : 2);
     if (onName) onName(std::move(line_), nextPos);
     line_.clear();
     bodyStart_ = lineEnds_;
@@ -197,7 +248,7 @@ bool TopicScanner::Feed(std::string_view block) {
   while (i < n && !stopped_ && !atEnd_) {
     switch (mode_) {
       case Mode::Scan:
-        i = ScanFor(p, n, i);
+        i = onLine ? ScanNotable(p, n, i) : ScanFor(p, n, i);
         if (i < n && p[i] == kCtrlZ) {
           atEnd_ = true;
         } else if (i < n) {
@@ -213,9 +264,11 @@ bool TopicScanner::Feed(std::string_view block) {
         if (mode_ == Mode::Name) {
           mode_ = Mode::AfterName;
         } else if (IsMarkerLine(line_)) {
+          lineNumber_ = markerAt_ + 1;
           if (onMarker && !onMarker(markerAt_ - bodyStart_)) stopped_ = true;
           mode_ = Mode::AfterMarker;
         } else {
+          HandOver();
           mode_ = Mode::AfterLine;
         }
         break;
@@ -240,16 +293,25 @@ bool TopicScanner::Feed(std::string_view block) {
   return !stopped_ && !atEnd_;
 }
 
+void TopicScanner::HandOver() {
+  if (!onLine) return;
+  lineNumber_ = markerAt_ + 1;
+  onLine(line_, cut_);
+}
+
 int64_t TopicScanner::Finish() {
   int64_t end = base_ + 1;
   if (stopped_) return 0;
   switch (mode_) {
     case Mode::Marker:  // the last line has no CR
       if (IsMarkerLine(line_)) {
+        lineNumber_ = markerAt_ + 1;
         if (onMarker && !onMarker(markerAt_ - bodyStart_)) return 0;
         mode_ = Mode::Name;
         line_.clear();
+        cut_ = false;
       } else {
+        HandOver();
         return lineEnds_ - bodyStart_ + 1;
       }
       [[fallthrough]];
@@ -260,6 +322,7 @@ int64_t TopicScanner::Finish() {
     case Mode::AfterMarker:  // a marker line ends the file: its topic has no name line
       LineDone(end);
       mode_ = Mode::AfterName;
+      nameMissing_ = true;
       LineDone(end);
       return 0;
     case Mode::AfterName:

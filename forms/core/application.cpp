@@ -86,18 +86,7 @@ void Application::SetScreenColor(int setting, int value) {
 
 void Application::SetClipboardText(const std::string& text) {
   clipboard_ = text;
-  std::string utf8;
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '\r') {
-      utf8 += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      utf8 += '\n';
-    } else {
-      AppendUtf8(utf8, Glyph(c));
-    }
-  }
+  const std::string utf8 = ClipboardUtf8(text);
   if (backend_) {
     Repaint();
     backend_->SetClipboard(utf8);

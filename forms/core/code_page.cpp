@@ -132,4 +132,33 @@ std::string ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string ClipboardUtf8(std::string_view text) {
+  std::string utf8;
+  utf8.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<uint8_t>(text[i]);
+    if (c == '\r') {
+      utf8 += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      utf8 += '\n';
+    } else {
+      AppendUtf8(utf8, Glyph(c));
+    }
+  }
+  return utf8;
+}
+
+bool FromUtf8(std::string_view utf8, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t cp = 0;
+    if (!NextUtf8(utf8, i, cp)) return false;
+    const int byte = cp < 0x80 ? static_cast<int>(cp) : GlyphByte(cp);
+    if (byte < 0) return false;
+    out += static_cast<char>(byte);
+  }
+  return true;
+}
+
 }  // namespace forms

@@ -13,6 +13,14 @@ char32_t Glyph(uint8_t byte);
 // Text of the code page turned into UTF-8 glyph by glyph (for the terminal's clipboard).
 std::string ToUtf8(std::string_view bytes);
 
+// Text of the code page with CR line ends (a CR LF counts as one, a lone LF too) turned into
+// UTF-8 with LF line ends: what the terminal's clipboard is given.
+std::string ClipboardUtf8(std::string_view text);
+
+// Text in UTF-8 turned into the code page, character by character; false (and out cut short)
+// at the first invalid sequence or character the code page lacks.
+bool FromUtf8(std::string_view utf8, std::string& out);
+
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t cp);
 

@@ -1,0 +1,20 @@
+#include "engine/links.h"
+
+namespace engine {
+
+std::vector<LinkSpan> MissingLinks(const std::vector<std::string>& lines, const NameTable& names) {
+  std::vector<LinkSpan> missing;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    ForEachLink(line, [&](const LinkMarkers& m) {
+      if (m.end == std::string_view::npos) return;
+      const std::string_view text = line.substr(m.start + 1, m.end - m.start - 1);
+      if (names.Find(text) < 0)
+        missing.push_back(
+            {static_cast<int>(i), static_cast<int>(m.start) + 2, static_cast<int>(text.size())});
+    });
+  }
+  return missing;
+}
+
+}  // namespace engine
