@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/links.h"
+#include "engine/name_table.h"
+
 namespace engine {
 
 // Where a topic's body starts in the help file (1-based) and how many lines it has.
@@ -42,6 +45,11 @@ struct HelpState {
   // Whether the user has been told that the registered file has lines cut at the format's
   // limit (told once per registration, when a topic with such a line is first shown).
   int16_t LongLinesReported = 0;
+  // The topic names for finding a cross-reference's topic at once (made at registration).
+  NameTable TopicLookup;
+  // The cross-references of the current topic whose topic does not exist, found once when
+  // the topic is loaded; drawn in the disabled-text colour.
+  std::vector<LinkSpan> MissingTopicLinks;
 };
 
 HelpState& State();

@@ -4,6 +4,7 @@
 #include "engine/help.h"
 #include "engine/help_index.h"
 #include "engine/messages.h"
+#include "engine/name_table.h"
 #include "forms/core/application.h"
 #include "forms/files/file_services.h"
 #include "window/help_main_form.h"
@@ -30,6 +31,7 @@ void HelpRegister(const std::string& name, int16_t& Registered) {
   try {
     s.TopicIndex.clear();
     s.TopicNames.clear();
+    s.TopicLookup.Clear();
     s.HelpFileNum = static_cast<int16_t>(forms::FreeFile());
     if (!forms::OpenForInput(s.HelpFileNum, name)) {
       s.HelpFileNum = 0;  // nothing is open under it
@@ -37,6 +39,7 @@ void HelpRegister(const std::string& name, int16_t& Registered) {
       return HelpCloseWindow();
     }
     report = BuildIndex(s.HelpFileNum, s.TopicIndex, s.TopicNames);
+    s.TopicLookup = TopicNameTable(s.TopicNames);
     if (report.topics == 0) {
       HelpMessage(MsgNotValid(name));
       CloseHelpFile(s);
