@@ -233,6 +233,7 @@ bool TopicScanner::LineDone(int64_t nextPos) {
     mode_ = Mode::Scan;
   } else if (mode_ == Mode::AfterMarker) {
     line_.clear();
+    nameFrom_ = nextPos;
     mode_ = Mode::Name;
   } else {
     line_.clear();
@@ -310,12 +311,14 @@ int64_t TopicScanner::Finish() {
         mode_ = Mode::Name;
         line_.clear();
         cut_ = false;
+        nameFrom_ = end;
       } else {
         HandOver();
         return lineEnds_ - bodyStart_ + 1;
       }
       [[fallthrough]];
     case Mode::Name:
+      nameMissing_ = end == nameFrom_;  // the file ends right after a marker line
       mode_ = Mode::AfterName;
       LineDone(end);
       return 0;

@@ -19,7 +19,8 @@ class TopicScanner {
   // When set, also with every other line that a check of the file has to look at: one that
   // holds a byte below 32 (a tab, a marker, a lone LF, a NUL) or above 127, starts with ".",
   // or is longer than notableLength bytes. The line is as the line rule reads it; cut tells
-  // that it was longer than the format allows. Lines without any of these are only counted.
+  // that it was longer than the format allows. Lines without any of these are only counted,
+  // though one that runs across two blocks may be handed over as well.
   std::function<void(std::string_view line, bool cut)> onLine;
   size_t notableLength = 78;
 
@@ -55,7 +56,8 @@ class TopicScanner {
   int64_t lineNumber_ = 0;
   std::string line_;
   bool cut_ = false;
-  bool nameMissing_ = false;  // line_ was cut at the longest line the format allows
+  bool nameMissing_ = false;
+  int64_t nameFrom_ = 0;  // 1-based position where the name line being collected starts  // line_ was cut at the longest line the format allows
   // The last two bytes before the current block; the file starts as if after a line end.
   uint8_t prev1_ = '\n', prev2_ = '\r';
 };
