@@ -264,7 +264,7 @@ void Checker::CheckLookalike(std::string_view line, int64_t lineNo) {
     text = shown + " is not a marker line: a marker line reads '.TOPIC:', with the colon";
   else if (rest == ":")
     text = shown + " is not a marker line: a marker line reads '.TOPIC:' in capitals";
-  else if (rest[0] == ':')
+  else if (rest[0] == ':' && rest.substr(1, 1) != "\n")  // an LF is a fault of its own
     text =
         "text after '.TOPIC:' makes this an ordinary line: a marker line holds nothing "
         "else, and the topic's name goes on the next line";
