@@ -112,7 +112,10 @@ void SourceBuild::ConvertText(std::string_view line, int64_t lineNo, size_t base
       put("[", i + 2);
       i += 3;
     } else if (body && line.substr(i, 2) == "[[") {
-      const size_t close = line.find("]]", i + 2);
+      size_t close = line.find("]]", i + 2);
+      if (close != std::string_view::npos &&
+          line.substr(i + 2, close - i - 2).find("[[") != line.npos)
+        close = std::string_view::npos;  // this one is not closed before the next one opens
       if (close == std::string_view::npos) {
         if (!quiet) Report(lineNo, base + i, "'[[' without ']]' after it on its line");
         put("[[", i);
