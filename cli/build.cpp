@@ -17,6 +17,7 @@ bool ReadSource(const std::string& path, std::string& bytes) {
   const int num = forms::FreeFile();
   if (!forms::OpenForInput(num, path)) return false;
   try {
+    bytes.reserve(static_cast<size_t>(forms::FileLength(num)));
     for (std::string_view block = forms::ReadBlock(num); !block.empty();
          block = forms::ReadBlock(num))
       bytes.append(block);

@@ -73,6 +73,7 @@ struct TopicInfo {
   std::string name;
   int64_t nameLine = 0;
   int64_t firstBody = 0;  // the line number of its first body line
+  int id = -1;            // of its name
 };
 
 // A cross-reference whose topic was not known yet when it was read. Packed: a large file has
@@ -141,7 +142,7 @@ class Checker {
   // References wait in a short queue, so that the memory of their lookup is fetched while the
   // scan goes on: on a file larger than the cache, each lookup would otherwise wait for it.
   // Halfway along the queue a reference's name is looked up, at its head it is taken in.
-  static constexpr size_t kQueue = 16;
+  static constexpr size_t kQueue = 64;
   std::array<QueuedLink, kQueue> queue_;
   size_t queueHead_ = 0, queued_ = 0;
   std::vector<PendingLink> pending_;
@@ -216,6 +217,7 @@ void Checker::OnName(const std::string& name) {
   if ((classes & kHigh) && out_.warnUtf8) CheckUtf8(name, lineNo);
 
   const int id = Intern(name, engine::NameTable::Hash(name));
+  topics_.back().id = id;
   if (info_[id].topic != 0) {
     const TopicInfo& first = topics_[info_[id].topic];
     Report(lineNo, 1, Severity::Error,
@@ -440,7 +442,7 @@ void Checker::CheckReachable(int contents) {
   }
   for (int k = 1; k <= topics; ++k) {
     const TopicInfo& t = topics_[k];
-    if (k == contents || info_[names_.Find(t.name)].topic != k) continue;  // Contents, duplicates
+    if (k == contents || info_[t.id].topic != k) continue;  // Contents, duplicates
     if (!referred[k])
       Report(t.nameLine, 1, Severity::Warning,
              "no other topic refers to topic " + Quoted(t.name) + ": only Search reaches it");

@@ -1,6 +1,7 @@
 #include "cli/source_build.h"
 
 #include <algorithm>
+#include <array>
 
 #include "cli/help_source.h"
 #include "cli/translit.h"
@@ -25,10 +26,17 @@ bool Invisible(char32_t cp) {
          (cp >= 0x2060 && cp <= 0x2069) || cp == 0xFEFF || cp == 0x061C;
 }
 
-// A byte that a source line copies as it is: printable ASCII other than the two that may
-// begin a cross-reference or an escape.
+// The bytes that a source line copies as they are: printable ASCII other than the two that
+// may begin a cross-reference or an escape, and the tab.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0x20; c < 0x7F; ++c) t[c] = c != '[' && c != '\\';
+  t['\t'] = true;
+  return t;
+}();
+
 bool Plain(char c) {
-  return (c >= 0x20 && c < 0x7F && c != '[' && c != '\\') || c == '\t';
+  return kPlain[static_cast<uint8_t>(c)];
 }
 
 }  // namespace
@@ -41,7 +49,10 @@ SourceBuild::SourceBuild(std::string_view source, bool translit,
   // A line ends at LF, CR LF or a lone CR.
   for (size_t at = 0; at < source_.size();) {
     lineStarts_.push_back(at);
-    const size_t end = source_.find_first_of("\r\n", at);
+    // (find_first_of would look each byte up in the set: far slower than two memchr.)
+    size_t end = source_.find('\n', at);
+    const size_t cr = source_.substr(0, end).find('\r', at);
+    if (cr != std::string_view::npos) end = cr;
     if (end == std::string_view::npos) break;
     at = end + 1 + (source_[end] == '\r' && end + 1 < source_.size() && source_[end + 1] == '\n');
   }
@@ -60,7 +71,8 @@ SourceBuild::SourceBuild(std::string_view source, bool translit,
     }
     const size_t from = help_.size();
     ConvertText(line, n, 0, true, help_, nullptr);
-    if (engine::IsMarkerLine(std::string_view(help_).substr(from)))
+    if (help_.size() > from && help_[from] == '.' &&
+        engine::IsMarkerLine(std::string_view(help_).substr(from)))
       Report(n, 0,
              "this line would open a topic in the help file: a topic starts with a line "
              "'# Name' (indent the line to show it as text)");

@@ -1,5 +1,6 @@
 #include "engine/topic_scanner.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "forms/files/file_services.h"
@@ -155,53 +156,137 @@ size_t TopicScanner::ScanFor(const uint8_t* p, size_t n, size_t i) {
   return n;
 }
 
-// Skips, counting their line ends, the lines from i on that onLine need not see. Returns the
-// start of the next line it must see, or n at the end of the block. A line that goes on into
-// the next block is always handed over: its start would be gone with this block.
+namespace {
+
+// What a check looks for in 64 bytes, one bit a byte: CR, LF and every other byte below 32
+// or above 127 ("other"); tabs and the bytes the line rule treats apart (NUL, Ctrl+Z) only
+// where there is another byte at all, which most of a help file's chunks do not have.
+struct Masks64 {
+  uint64_t cr = 0, lf = 0, dot = 0, other = 0, tab = 0, hard = 0;
+};
+
+int Popcount64(uint64_t x) {  // without the instruction, which not every processor has
+  x -= (x >> 1) & 0x5555555555555555ULL;
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
+
+Masks64 Classify64(const uint8_t* p) {
+  Masks64 m;
+#if defined(__SSE2__)
+  const __m128i crs = _mm_set1_epi8('\r'), lfs = _mm_set1_epi8('\n'), space = _mm_set1_epi8(' ');
+  const __m128i dots = _mm_set1_epi8('.');
+  __m128i v[4];
+  for (int k = 0; k < 4; ++k) {
+    v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    const __m128i cr = _mm_cmpeq_epi8(v[k], crs), lf = _mm_cmpeq_epi8(v[k], lfs);
+    // Signed: bytes above 127 are below 32 too.
+    const __m128i other = _mm_andnot_si128(_mm_or_si128(cr, lf), _mm_cmplt_epi8(v[k], space));
+    const auto shift = 16 * k;
+    m.cr |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(cr))) << shift;
+    m.lf |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(lf))) << shift;
+    m.other |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(other))) << shift;
+    m.dot |=
+        static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], dots))))
+        << shift;
+  }
+  if (m.other == 0) return m;
+  const __m128i tab = _mm_set1_epi8('\t'), nul = _mm_setzero_si128();
+  const __m128i ctrlZ = _mm_set1_epi8(static_cast<char>(kCtrlZ));
+  for (int k = 0; k < 4; ++k) {
+    const __m128i hard = _mm_or_si128(_mm_cmpeq_epi8(v[k], nul), _mm_cmpeq_epi8(v[k], ctrlZ));
+    const auto shift = 16 * k;
+    m.tab |=
+        static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], tab))))
+        << shift;
+    m.hard |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(hard))) << shift;
+  }
+#else
+  for (int k = 0; k < 64; ++k) {
+    const uint8_t c = p[k];
+    const uint64_t bit = uint64_t{1} << k;
+    if (c == '.') m.dot |= bit;
+    if (c == '\r') {
+      m.cr |= bit;
+    } else if (c == '\n') {
+      m.lf |= bit;
+    } else if (c < ' ' || c > 127) {
+      m.other |= bit;
+      if (c == '\t') m.tab |= bit;
+      if (c == 0 || c == kCtrlZ) m.hard |= bit;
+    }
+  }
+#endif
+  return m;
+}
+
+}  // namespace
+
+// Goes through the lines from i on 64 bytes at a time, counting their line ends, and hands
+// each one that onLine must see straight from the block. Returns the start of the next line
+// that has to be collected instead (one that may be a marker line, holds a NUL or a Ctrl+Z,
+// is longer than the format allows, or lies in the last bytes of the block, where a line may
+// run into the next block and its start would be gone with this one), or n.
 size_t TopicScanner::ScanNotable(const uint8_t* p, size_t n, size_t i) {
   if (i < n && p[i] == '\n' && Before(p, i, 1) == '\r') ++i;  // the end of the line before
-  while (i < n) {
-    const size_t start = i;
-    if (p[i] == '.') return start;
-    size_t cr = n;
-    bool notable = false;
-#if defined(__SSE2__)
-    const __m128i crs = _mm_set1_epi8('\r'), space = _mm_set1_epi8(' ');
-    for (; i + 16 <= n; i += 16) {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      // Signed, bytes above 127 are below 32 too.
-      auto low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, space)));
-      auto isCr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs)));
-      if (isCr != 0) {
-        unsigned j = static_cast<unsigned>(__builtin_ctz(isCr));
-        notable = (low & ((1u << j) - 1)) != 0;
-        cr = i + j;
-        break;
+  size_t start = i;                                           // of the current line
+  // What the current line holds in the chunks before this one.
+  bool other = false, hard = false, tabs = false;
+  // The last byte of the chunk before was a CR; was an LF right after a CR.
+  uint64_t crBefore = 0, crLfBefore = 0;
+  for (size_t c = i; start < n; c += 64) {
+    if (p[start] == '.' || c + 64 > n) return start;
+    const Masks64 m = Classify64(p + c);
+    uint64_t from = start > c ? ~uint64_t{0} << (start - c) : ~uint64_t{0};  // the current line's
+    const uint64_t afterCr = (m.cr << 1) | crBefore;
+    const uint64_t afterCrLf = ((m.lf & afterCr) << 1) | crLfBefore;
+    crBefore = m.cr >> 63;
+    crLfBefore = (m.lf & afterCr) >> 63;
+    // An LF right after a CR belongs to the line end; any other is a byte of the line.
+    const uint64_t low = m.other | (m.lf & ~afterCr);
+    const uint64_t crs = m.cr & from;
+    // Most chunks hold nothing but plain lines, each shorter than the chunk: only the line
+    // that began before it can be too long, and no line may start with ".".
+    if (((low & from) | (m.dot & (afterCr | afterCrLf) & from)) == 0 && !(other || hard || tabs) &&
+        notableLength >= 64 &&
+        (crs == 0 || c + static_cast<size_t>(__builtin_ctzll(crs)) - start <= notableLength)) {
+      if (crs != 0) {
+        lineEnds_ += Popcount64(crs);
+        start = c + 64 - static_cast<size_t>(__builtin_clzll(crs));
+        if (start < n && p[start] == '\n') ++start;
       }
-      if (low != 0) {
-        notable = true;
-        break;
-      }
+      continue;
     }
-#endif
-    if (!notable && cr == n) {
-      for (; i < n; ++i) {
-        if (p[i] == '\r') {
-          cr = i;
-          break;
-        }
-        if (p[i] < ' ' || p[i] > 127) {
-          notable = true;
-          break;
-        }
+    for (uint64_t crs = m.cr & from; crs != 0; crs &= crs - 1) {
+      const unsigned j = static_cast<unsigned>(__builtin_ctzll(crs));
+      const uint64_t line = from & ((uint64_t{1} << j) - 1);
+      const size_t length = c + j - start;
+      if (hard || (m.hard & line) || length > forms::kMaxLineBytes) return start;
+      const bool withTabs = tabs || (m.tab & line);
+      bool notable = other || (low & ~m.tab & line) || length > notableLength;
+      // Each tab widens the line by 3 columns at the most.
+      if (!notable && withTabs && length + 3 > notableLength) {
+        const auto* text = p + start;
+        notable =
+            length + 3 * static_cast<size_t>(std::count(text, text + length, '\t')) > notableLength;
       }
+      if (notable) {
+        lineNumber_ = lineEnds_ + 1;
+        onLine(std::string_view(reinterpret_cast<const char*>(p + start), length), false);
+      }
+      ++lineEnds_;
+      start = c + j + 1;
+      if (start < n && p[start] == '\n') ++start;
+      if (start < n && p[start] == '.') return start;
+      from = j == 63 ? 0 : ~uint64_t{0} << (j + 1);
+      other = hard = tabs = false;
     }
-    if (notable || cr == n || cr - start > notableLength) return start;
-    ++lineEnds_;
-    i = cr + 1;
-    if (i < n && p[i] == '\n') ++i;
+    other = other || (low & ~m.tab & from);
+    hard = hard || (m.hard & from);
+    tabs = tabs || (m.tab & from);
   }
-  return n;
+  return start < n ? start : n;
 }
 
 // Adds the bytes of the line being collected up to its CR. Returns the index after the CR

@@ -17,10 +17,11 @@ class TopicScanner {
   // With the line after a marker line and the 1-based position of the byte after it.
   std::function<void(std::string&& name, int64_t nextPos)> onName;
   // When set, also with every other line that a check of the file has to look at: one that
-  // holds a byte below 32 (a tab, a marker, a lone LF, a NUL) or above 127, starts with ".",
-  // or is longer than notableLength bytes. The line is as the line rule reads it; cut tells
-  // that it was longer than the format allows. Lines without any of these are only counted,
-  // though one that runs across two blocks may be handed over as well.
+  // holds a byte below 32 other than a tab (a marker, a lone LF, a NUL) or above 127, starts
+  // with ".", or could be wider than notableLength columns once its tabs are expanded (a tab
+  // adds 3 at the most). The line is as the line rule reads it; cut tells that it was longer
+  // than the format allows. Other lines are only counted, though one that runs across two
+  // blocks may be handed over as well.
   std::function<void(std::string_view line, bool cut)> onLine;
   size_t notableLength = 78;
 

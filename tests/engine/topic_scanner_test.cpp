@@ -157,7 +157,8 @@ void PrintTo(const Shown_& x, std::ostream* os) {
 // Every line of the file by the line rule, worked out from the raw bytes: marker and name
 // lines as "M" and "N", each other line as "L" with its text as the line rule reads it. The
 // lines a check must be shown are put in must: markers, names and each line that holds a byte
-// below 32 or above 127, starts with "." or is longer than 78 bytes.
+// below 32 other than a tab or above 127, starts with "." or is longer than 78 bytes with 3
+// added for each tab.
 LineReport AllLines(const std::string& bytes, LineReport& must) {
   std::vector<std::string> raw{""};
   for (size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i) {
@@ -188,8 +189,9 @@ LineReport AllLines(const std::string& bytes, LineReport& must) {
       must.insert(must.end(), out.end() - 2, out.end());
       continue;
     }
-    bool notable = raw[k].size() > 78 || (!raw[k].empty() && raw[k][0] == '.');
-    for (unsigned char c : raw[k]) notable = notable || c < 32 || c > 127;
+    const size_t tabs = std::count(raw[k].begin(), raw[k].end(), '\t');
+    bool notable = raw[k].size() + 3 * tabs > 78 || (!raw[k].empty() && raw[k][0] == '.');
+    for (unsigned char c : raw[k]) notable = notable || (c < 32 && c != '\t') || c > 127;
     out.push_back({"L", line, text});
     if (notable) must.push_back(out.back());
   }
