@@ -56,9 +56,9 @@ class TopicScanner {
   int64_t markerAt_ = 0;   // lineEnds_ before the line being collected
   int64_t lineNumber_ = 0;
   std::string line_;
-  bool cut_ = false;
+  bool cut_ = false;  // line_ was cut at the longest line the format allows
   bool nameMissing_ = false;
-  int64_t nameFrom_ = 0;  // 1-based position where the name line being collected starts  // line_ was cut at the longest line the format allows
+  int64_t nameFrom_ = 0;  // 1-based position where the name line being collected starts
   // The last two bytes before the current block; the file starts as if after a line end.
   uint8_t prev1_ = '\n', prev2_ = '\r';
 };
