@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,41 @@ TEST_F(HelpCheckTest, ReadsLinesAsTheViewerDoes) {
   EXPECT_TRUE(
       Check(Help({".TOPIC:", "Contents", "{\x82t\x82}", ".TOPIC:", "\x90T\x90", "{contents}"}))
           .empty());
+}
+
+// Random bytes weighted toward what the line rule, the markers and the check treat apart:
+// every finding has a line within the file and a column from 1 (under the sanitizers).
+TEST_F(HelpCheckTest, AnyBytesGiveFindingsInsideTheFile) {
+  const std::string pieces[] = {"\r\n",
+                                "\r",
+                                "\n",
+                                ".TOPIC:\r\n",
+                                ".topic:",
+                                "\x11",
+                                "\x10",
+                                "\t",
+                                "\0",
+                                "\x1a",
+                                " ",
+                                "Contents",
+                                "A",
+                                "a",
+                                "\xC3\xA9",
+                                "\xE9",
+                                std::string(90, 'w')};
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    std::mt19937 rng(seed);
+    std::string bytes;
+    for (int k = static_cast<int>(rng() % 200); k > 0; --k)
+      bytes += pieces[rng() % std::size(pieces)];
+    const int64_t lines = static_cast<int64_t>(std::count(bytes.begin(), bytes.end(), '\r')) + 1;
+    for (const std::string& line : Check(bytes)) {
+      int64_t at = 0;
+      int column = 0;
+      ASSERT_EQ(std::sscanf(line.c_str(), "F:%ld:%d:", &at, &column), 2) << line;
+      EXPECT_TRUE(at >= 1 && at <= lines && column >= 1) << line << " (seed " << seed << ")";
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,35 @@ TEST(SourceBuildTest, MapsHelpFilePlacesBackToTheSource) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "help line " << c.line << ", column " << c.column);
     EXPECT_EQ(build.SourcePlace(c.line, c.column), c.want);
+  }
+}
+
+// Any source converts without harm, and every place of what it gives maps back into it.
+TEST(SourceBuildTest, AnySourceMapsBack) {
+  const std::string pieces[] = {
+      "\n", "\r\n", "\r",       "# ",           "[[",   "]]",      "\\[[", "\\#",
+      "\t", "x",    "\xC3\xA9", "\xE2\x80\x93", "\xE9", ".TOPIC:", "\x01", "\xEF\xBB\xBF"};
+  for (uint32_t seed = 1; seed <= 500; ++seed) {
+    std::mt19937 rng(seed);
+    std::string source;
+    for (int k = static_cast<int>(rng() % 60); k > 0; --k)
+      source += pieces[rng() % std::size(pieces)];
+    cli::SourceBuild build(source, seed % 2 == 0, nullptr);
+    const std::string& help = build.Help();
+    const int64_t sourceLines = static_cast<int64_t>(source.size()) + 1;
+    int64_t line = 1;
+    int column = 1;
+    for (size_t i = 0; i <= help.size(); ++i) {
+      const auto [l, c] = build.SourcePlace(line, column);
+      ASSERT_TRUE(l >= 1 && l <= sourceLines && c >= 1)
+          << "seed " << seed << " help " << line << ":" << column;
+      if (i < help.size() && help[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
   }
 }
 
