@@ -41,6 +41,9 @@ run 1 --print Nowhere h/
 expect_err "no topic named 'Nowhere'"
 run 0 --check H/  # the directory is found without regard to case
 expect_out ""
+printf '%s\r\n' ".TOPIC:" $'Caf\x82' "body" >>h/Vantrel.HLP
+run 0 --print CAFÉ h/  # typed in UTF-8, found without regard to case
+expect_out "body"
 
 # Exit statuses: 1 for errors, 2 for a file that cannot be read; findings on standard output.
 printf '%s\r\n' ".TOPIC:" "Contents" $'\x11Gone\x10' >h/Vantrel.HLP
