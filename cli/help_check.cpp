@@ -69,11 +69,11 @@ int Column(size_t index) {
   return static_cast<int>(index) + 1;
 }
 
+// Kept small: a large file has many topics. The name is in Checker::topicNames_.
 struct TopicInfo {
-  std::string name;
-  int64_t nameLine = 0;
-  int64_t firstBody = 0;  // the line number of its first body line
-  int id = -1;            // of its name
+  uint32_t nameOffset = 0, nameLength = 0;
+  int64_t nameLine = 0;  // its body starts on the line after
+  int id = -1;           // of its name
 };
 
 // A cross-reference whose topic was not known yet when it was read. Packed: a large file has
@@ -113,6 +113,9 @@ class Checker {
   void Report(int64_t line, int column, Severity severity, std::string text);
   int64_t Shown(int64_t line) const { return out_.shownLine ? out_.shownLine(line) : line; }
   int Intern(std::string_view name, uint64_t hash);
+  std::string_view Name(const TopicInfo& t) const {
+    return std::string_view(topicNames_).substr(t.nameOffset, t.nameLength);
+  }
 
   bool OnMarker(int64_t lines);
   void EndTopic(int64_t lines);
@@ -136,9 +139,13 @@ class Checker {
   CheckSummary summary_;
   bool capped_ = false;
   std::vector<TopicInfo> topics_{TopicInfo{}};  // entry 0: the preamble
+  std::string topicNames_;
   engine::NameTable names_;
-  std::vector<NameInfo> info_;                      // by name id
-  std::vector<std::pair<int32_t, int32_t>> links_;  // (topic, name id), once per pair
+  std::vector<NameInfo> info_;  // by name id
+  // The names each topic refers to, once each: those of topic k at linkIds_[firstLink_[k]]
+  // up to linkIds_[firstLink_[k + 1]] (references are taken in in topic order).
+  std::vector<int32_t> linkIds_;
+  std::vector<uint32_t> firstLink_;
   // References wait in a short queue, so that the memory of their lookup is fetched while the
   // scan goes on: on a file larger than the cache, each lookup would otherwise wait for it.
   // Halfway along the queue a reference's name is looked up, at its head it is taken in.
@@ -181,8 +188,8 @@ bool Checker::OnMarker(int64_t lines) {
 void Checker::EndTopic(int64_t lines) {
   if (summary_.topics == 0 || lines <= engine::kMaxTopicLines) return;
   const TopicInfo& t = topics_.back();
-  Report(t.firstBody + engine::kMaxTopicLines, 1, Severity::Warning,
-         "topic " + Quoted(t.name) + " has " + std::to_string(lines) +
+  Report(t.nameLine + 1 + engine::kMaxTopicLines, 1, Severity::Warning,
+         "topic " + Quoted(Name(t)) + " has " + std::to_string(lines) +
              " lines: the viewer shows the first 32767, so this line and the ones after it "
              "are never shown");
 }
@@ -190,7 +197,9 @@ void Checker::EndTopic(int64_t lines) {
 void Checker::OnName(const std::string& name) {
   const int64_t lineNo = scanner_.LineNumber();
   const int k = summary_.topics;
-  topics_.push_back(TopicInfo{name, lineNo, lineNo + 1});
+  topics_.push_back(TopicInfo{static_cast<uint32_t>(topicNames_.size()),
+                              static_cast<uint32_t>(name.size()), lineNo});
+  topicNames_ += name;
   const uint8_t classes = Classes(name);
   if (classes & kLf) CountLf(name, lineNo);
   if (scanner_.NameMissing()) {
@@ -221,7 +230,7 @@ void Checker::OnName(const std::string& name) {
   if (info_[id].topic != 0) {
     const TopicInfo& first = topics_[info_[id].topic];
     Report(lineNo, 1, Severity::Error,
-           "topic " + Quoted(name) + " can never be shown: the topic " + Quoted(first.name) +
+           "topic " + Quoted(name) + " can never be shown: the topic " + Quoted(Name(first)) +
                " at line " + std::to_string(Shown(first.nameLine)) +
                " has the same name without regard to case");
   } else {
@@ -235,7 +244,7 @@ void Checker::OnLine(std::string_view line, bool cut) {
   if (classes & kLf) CountLf(line, lineNo);
   if (!line.empty() && line[0] == '.') CheckLookalike(line, lineNo);
   if (summary_.topics == 0) return;  // the preamble is never shown
-  if (lineNo - topics_.back().firstBody >= engine::kMaxTopicLines) return;  // nor is this
+  if (lineNo - topics_.back().nameLine > engine::kMaxTopicLines) return;  // nor is this
   if (cut)
     Report(lineNo, 1, Severity::Warning, "line longer than 32767 bytes: the viewer cuts it there");
   else if (line.size() > kTextWidth || (classes & kTab))
@@ -352,7 +361,9 @@ void Checker::ResolveLink(QueuedLink& link) {
   NameInfo& info = info_[link.id];
   if (info.lastFrom != link.from) {
     info.lastFrom = link.from;
-    links_.emplace_back(link.from, link.id);
+    while (firstLink_.size() <= static_cast<size_t>(link.from))
+      firstLink_.push_back(linkIds_.size());
+    linkIds_.push_back(link.id);
   }
   if (info.topic == 0) AddPending(link.line, link.column, link.id, link.text);
 }
@@ -421,13 +432,13 @@ void Checker::Finish() {
 
 void Checker::CheckReachable(int contents) {
   const int topics = summary_.topics;
-  // The links as lists per topic (they were recorded in topic order).
-  std::vector<size_t> first(static_cast<size_t>(topics) + 2, 0);
-  for (const auto& link : links_) ++first[static_cast<size_t>(link.first) + 1];
-  for (size_t k = 1; k < first.size(); ++k) first[k] += first[k - 1];
+  while (firstLink_.size() <= static_cast<size_t>(topics) + 1)
+    firstLink_.push_back(linkIds_.size());
+  const auto& first = firstLink_;
   std::vector<uint8_t> referred(static_cast<size_t>(topics) + 1, 0);
-  for (const auto& [from, id] : links_)
-    if (const int32_t to = info_[id].topic; to != 0 && to != from) referred[to] = 1;
+  for (int from = 0; from <= topics; ++from)
+    for (size_t e = first[from]; e < first[from + 1]; ++e)
+      if (const int32_t to = info_[linkIds_[e]].topic; to != 0 && to != from) referred[to] = 1;
   std::vector<uint8_t> reached(static_cast<size_t>(topics) + 1, 0);
   if (contents != 0) {
     std::vector<int32_t> queue{contents};
@@ -435,7 +446,7 @@ void Checker::CheckReachable(int contents) {
     for (size_t q = 0; q < queue.size(); ++q) {
       const int32_t k = queue[q];
       for (size_t e = first[k]; e < first[k + 1]; ++e) {
-        const int32_t to = info_[links_[e].second].topic;
+        const int32_t to = info_[linkIds_[e]].topic;
         if (to != 0 && !reached[to]) reached[to] = 1, queue.push_back(to);
       }
     }
@@ -445,10 +456,10 @@ void Checker::CheckReachable(int contents) {
     if (k == contents || info_[t.id].topic != k) continue;  // Contents, duplicates
     if (!referred[k])
       Report(t.nameLine, 1, Severity::Warning,
-             "no other topic refers to topic " + Quoted(t.name) + ": only Search reaches it");
+             "no other topic refers to topic " + Quoted(Name(t)) + ": only Search reaches it");
     else if (contents != 0 && !reached[k])
       Report(t.nameLine, 1, Severity::Warning,
-             "topic " + Quoted(t.name) +
+             "topic " + Quoted(Name(t)) +
                  " cannot be reached from 'Contents' by following cross-references");
   }
 }
