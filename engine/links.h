@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,12 @@ struct LinkSpan {
   bool operator==(const LinkSpan&) const = default;
 };
 
-// The cross-references of a topic's lines (indices 1..L) whose text names no topic of names.
-std::vector<LinkSpan> MissingLinks(const std::vector<std::string>& lines, const NameTable& names);
+// The cross-references of a topic's lines (indices 1..L) whose text names no topic: exists
+// tells whether a topic of that name exists.
+std::vector<LinkSpan> MissingLinks(const std::vector<std::string>& lines,
+                                   const std::function<bool(std::string_view name)>& exists);
+
+// How many cross-references (start markers) the lines hold.
+size_t CountLinks(const std::vector<std::string>& lines);
 
 }  // namespace engine

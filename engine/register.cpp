@@ -4,7 +4,6 @@
 #include "engine/help.h"
 #include "engine/help_index.h"
 #include "engine/messages.h"
-#include "engine/name_table.h"
 #include "forms/core/application.h"
 #include "forms/files/file_services.h"
 #include "window/help_main_form.h"
@@ -39,7 +38,6 @@ void HelpRegister(const std::string& name, int16_t& Registered) {
       return HelpCloseWindow();
     }
     report = BuildIndex(s.HelpFileNum, s.TopicIndex, s.TopicNames);
-    s.TopicLookup = TopicNameTable(s.TopicNames);
     if (report.topics == 0) {
       HelpMessage(MsgNotValid(name));
       CloseHelpFile(s);

@@ -49,7 +49,9 @@ TEST(LinksTest, MissingLinksOfATopic) {
                                           Line("{contents} {Nowhere} {KEYS"),
                                           Line("   {Keys} {x{Keys}"), Line("{Keys }")};
   const std::vector<engine::LinkSpan> want = {{1, 13, 7}, {2, 12, 6}, {3, 2, 5}};
-  EXPECT_EQ(engine::MissingLinks(lines, names), want);
+  EXPECT_EQ(engine::MissingLinks(lines, [&](std::string_view n) { return names.Find(n) >= 0; }),
+            want);
+  EXPECT_EQ(engine::CountLinks(lines), 7u);
 }
 
 // The width the check measures is the length the viewer's tab expansion gives.
