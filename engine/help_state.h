@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/links.h"
-#include "engine/name_table.h"
 
 namespace engine {
 
@@ -45,8 +44,6 @@ struct HelpState {
   // Whether the user has been told that the registered file has lines cut at the format's
   // limit (told once per registration, when a topic with such a line is first shown).
   int16_t LongLinesReported = 0;
-  // The topic names for finding a cross-reference's topic at once (made at registration).
-  NameTable TopicLookup;
   // The cross-references of the current topic whose topic does not exist, found once when
   // the topic is loaded; drawn in the disabled-text colour.
   std::vector<LinkSpan> MissingTopicLinks;

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,12 +41,10 @@ struct LinkSpan {
   bool operator==(const LinkSpan&) const = default;
 };
 
-// The cross-references of a topic's lines (indices 1..L) whose text names no topic: exists
-// tells whether a topic of that name exists.
+// The cross-references of a topic's lines (indices 1..L) whose text names none of the topics
+// names 1..T (compared as lookup does). The names are gone through once, whatever the number
+// of references.
 std::vector<LinkSpan> MissingLinks(const std::vector<std::string>& lines,
-                                   const std::function<bool(std::string_view name)>& exists);
-
-// How many cross-references (start markers) the lines hold.
-size_t CountLinks(const std::vector<std::string>& lines);
+                                   const std::vector<std::string>& names);
 
 }  // namespace engine

@@ -76,10 +76,4 @@ int NameTable::Intern(std::string_view name, uint64_t hash) {
   return slot.id;
 }
 
-NameTable TopicNameTable(const std::vector<std::string>& names) {
-  NameTable table;
-  for (size_t k = 1; k < names.size(); ++k) table.Intern(names[k]);
-  return table;
-}
-
 }  // namespace engine

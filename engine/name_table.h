@@ -41,7 +41,4 @@ class NameTable {
   std::vector<Slot> slots_;        // a power of two in size, at most half full
 };
 
-// A table of the topic names of an index (entries 1..T of names).
-NameTable TopicNameTable(const std::vector<std::string>& names);
-
 }  // namespace engine

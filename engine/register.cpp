@@ -30,7 +30,6 @@ void HelpRegister(const std::string& name, int16_t& Registered) {
   try {
     s.TopicIndex.clear();
     s.TopicNames.clear();
-    s.TopicLookup.Clear();
     s.HelpFileNum = static_cast<int16_t>(forms::FreeFile());
     if (!forms::OpenForInput(s.HelpFileNum, name)) {
       s.HelpFileNum = 0;  // nothing is open under it

@@ -15,20 +15,6 @@ void SetHistoryButtons(window::HelpMainForm& form, int count) {
   form.cmdButtonBar(3).SetEnabled(count > 2);
 }
 
-// The references of the loaded topic to topics that do not exist. Lookup is a walk through
-// the names; only when a topic refers to many in a large file is a table made (once for the
-// file), as the check of Contents in a file of 32767 topics would otherwise take long.
-std::vector<LinkSpan> MissingTopicLinks(HelpState& s) {
-  constexpr size_t kWalkLimit = 1000000;  // names compared in all, about a few milliseconds
-  if (s.TopicLookup.Size() == 0 && CountLinks(s.TopicLines) * s.TopicNames.size() > kWalkLimit)
-    s.TopicLookup = TopicNameTable(s.TopicNames);
-  if (s.TopicLookup.Size() > 0)
-    return MissingLinks(s.TopicLines,
-                        [&](std::string_view n) { return s.TopicLookup.Find(n) >= 0; });
-  return MissingLinks(s.TopicLines,
-                      [&](std::string_view n) { return FindTopic(s.TopicNames, n) != 0; });
-}
-
 }  // namespace
 
 void HelpShowTopic(const std::string& nameArg) {
@@ -47,7 +33,7 @@ void HelpShowTopic(const std::string& nameArg) {
   bool cutLine = false;
   try {
     s.TopicLines = ReadTopicLines(s.HelpFileNum, s.TopicIndex[found], cutLine);
-    s.MissingTopicLinks = MissingTopicLinks(s);
+    s.MissingTopicLinks = MissingLinks(s.TopicLines, s.TopicNames);
   } catch (const std::bad_alloc&) {
     HelpMessage(kMsgNoMemory);
     return HelpCloseWindow();

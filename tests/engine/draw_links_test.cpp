@@ -72,8 +72,8 @@ TEST_F(DrawLinksTest, SelectedAndFollowed) {
   EXPECT_EQ(Colors(0, 0, 10), "0444444400");
 }
 
-// A topic that refers to many topics of a large file has them looked up in a table made once
-// for the file: the same references are found missing as by the walk through the names.
+// A topic that refers to many topics of a large file: every reference found or not as lookup
+// would, from the names gone through once.
 TEST_F(DrawLinksTest, ManyReferencesInALargeFile) {
   std::string bytes = ".TOPIC:\r\nContents\r\n";
   for (int k = 1; k <= 1100; ++k) bytes += "\x11T" + std::to_string(k) + "\x10\r\n";
@@ -81,9 +81,8 @@ TEST_F(DrawLinksTest, ManyReferencesInALargeFile) {
   for (int k = 1; k <= 1100; ++k) bytes += ".TOPIC:\r\nT" + std::to_string(k) + "\r\nx\r\n";
   Start(bytes);
   const engine::HelpState& s = engine::State();
-  EXPECT_GT(s.TopicLookup.Size(), 0);
   EXPECT_EQ(s.MissingTopicLinks, (std::vector<engine::LinkSpan>{{1101, 10, 5}}));
-  engine::HelpShowTopic("T5");  // a topic with no reference looks nothing up
+  engine::HelpShowTopic("T5");
   EXPECT_TRUE(s.MissingTopicLinks.empty());
 }
 

@@ -44,14 +44,15 @@ TEST(LinksTest, ReferencesAsTabFindsThem) {
 }
 
 TEST(LinksTest, MissingLinksOfATopic) {
-  const engine::NameTable names = engine::TopicNameTable({"", "Contents", "Keys"});
+  const std::vector<std::string> names = {"", "Contents", "Keys"};
   const std::vector<std::string> lines = {"",  // entry 0 is not a line
                                           Line("{contents} {Nowhere} {KEYS"),
                                           Line("   {Keys} {x{Keys}"), Line("{Keys }")};
   const std::vector<engine::LinkSpan> want = {{1, 13, 7}, {2, 12, 6}, {3, 2, 5}};
-  EXPECT_EQ(engine::MissingLinks(lines, [&](std::string_view n) { return names.Find(n) >= 0; }),
-            want);
-  EXPECT_EQ(engine::CountLinks(lines), 7u);
+  EXPECT_EQ(engine::MissingLinks(lines, names), want);
+  EXPECT_TRUE(
+      engine::MissingLinks(lines, {"", "CONTENTS", "nowhere", "keys ", Line("x{keys"), "keys"})
+          .empty());
 }
 
 // The width the check measures is the length the viewer's tab expansion gives.

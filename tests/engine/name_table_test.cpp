@@ -48,11 +48,6 @@ TEST(NameTableTest, GrowsAndKeepsEveryName) {
   for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(table.Intern(names[i]), static_cast<int>(i));
   for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(table.Find(names[i]), static_cast<int>(i));
   EXPECT_EQ(table.Find("Name 5000"), -1);
-  // Topic names: the first of equal ones keeps the id, entry 0 is not a name.
-  engine::NameTable topics = engine::TopicNameTable({"", "A", "b", "a"});
-  EXPECT_EQ(topics.Size(), 2);
-  EXPECT_EQ(topics.Find(""), -1);
-  EXPECT_EQ(topics.Find("B"), 1);
 }
 
 }  // namespace
