@@ -221,6 +221,52 @@ Masks64 Classify64(const uint8_t* p) {
   return m;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// The same with 32-byte steps, for processors that have them.
+__attribute__((target("avx2"))) inline Masks64 Classify64Avx2(const uint8_t* p) {
+  Masks64 m;
+  const __m256i crs = _mm256_set1_epi8('\r'), lfs = _mm256_set1_epi8('\n');
+  const __m256i space = _mm256_set1_epi8(' '), dots = _mm256_set1_epi8('.');
+  __m256i v[2];
+  for (int k = 0; k < 2; ++k) {
+    v[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+    const __m256i cr = _mm256_cmpeq_epi8(v[k], crs), lf = _mm256_cmpeq_epi8(v[k], lfs);
+    const __m256i other =
+        _mm256_andnot_si256(_mm256_or_si256(cr, lf), _mm256_cmpgt_epi8(space, v[k]));
+    const auto shift = 32 * k;
+    m.cr |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(cr))) << shift;
+    m.lf |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(lf))) << shift;
+    m.other |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(other))) << shift;
+    m.dot |= static_cast<uint64_t>(
+                 static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v[k], dots))))
+             << shift;
+  }
+  if (m.other == 0) return m;
+  const __m256i tab = _mm256_set1_epi8('\t'), nul = _mm256_setzero_si256();
+  const __m256i ctrlZ = _mm256_set1_epi8(static_cast<char>(kCtrlZ));
+  for (int k = 0; k < 2; ++k) {
+    const __m256i hard =
+        _mm256_or_si256(_mm256_cmpeq_epi8(v[k], nul), _mm256_cmpeq_epi8(v[k], ctrlZ));
+    const auto shift = 32 * k;
+    m.tab |= static_cast<uint64_t>(
+                 static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v[k], tab))))
+             << shift;
+    m.hard |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hard))) << shift;
+  }
+  return m;
+}
+
+struct WideClassifier {
+  __attribute__((target("avx2"))) Masks64 operator()(const uint8_t* p) const {
+    return Classify64Avx2(p);
+  }
+};
+#endif
+
+struct NarrowClassifier {
+  Masks64 operator()(const uint8_t* p) const { return Classify64(p); }
+};
+
 }  // namespace
 
 // Goes through the lines from i on 64 bytes at a time, counting their line ends, and hands
@@ -228,7 +274,9 @@ Masks64 Classify64(const uint8_t* p) {
 // that has to be collected instead (one that may be a marker line, holds a NUL or a Ctrl+Z,
 // is longer than the format allows, or lies in the last bytes of the block, where a line may
 // run into the next block and its start would be gone with this one), or n.
-size_t TopicScanner::ScanNotable(const uint8_t* p, size_t n, size_t i) {
+template <class Classify>
+inline __attribute__((always_inline)) size_t TopicScanner::WalkNotable(const uint8_t* p, size_t n,
+                                                                       size_t i) {
   if (i < n && p[i] == '\n' && Before(p, i, 1) == '\r') ++i;  // the end of the line before
   size_t start = i;                                           // of the current line
   // What the current line holds in the chunks before this one.
@@ -237,7 +285,7 @@ size_t TopicScanner::ScanNotable(const uint8_t* p, size_t n, size_t i) {
   uint64_t crBefore = 0, crLfBefore = 0;
   for (size_t c = i; start < n; c += 64) {
     if (p[start] == '.' || c + 64 > n) return start;
-    const Masks64 m = Classify64(p + c);
+    const Masks64 m = Classify()(p + c);
     uint64_t from = start > c ? ~uint64_t{0} << (start - c) : ~uint64_t{0};  // the current line's
     const uint64_t afterCr = (m.cr << 1) | crBefore;
     const uint64_t afterCrLf = ((m.lf & afterCr) << 1) | crLfBefore;
@@ -287,6 +335,20 @@ size_t TopicScanner::ScanNotable(const uint8_t* p, size_t n, size_t i) {
     tabs = tabs || (m.tab & from);
   }
   return start < n ? start : n;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) size_t TopicScanner::ScanNotableWide(const uint8_t* p, size_t n,
+                                                                     size_t i) {
+  return WalkNotable<WideClassifier>(p, n, i);
+}
+#endif
+
+size_t TopicScanner::ScanNotable(const uint8_t* p, size_t n, size_t i) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (useAvx2) return ScanNotableWide(p, n, i);
+#endif
+  return WalkNotable<NarrowClassifier>(p, n, i);
 }
 
 // Adds the bytes of the line being collected up to its CR. Returns the index after the CR

@@ -381,25 +381,33 @@ TEST_F(TopicScannerTest, HandsOverTheLinesACheckNeeds) {
   for (uint32_t seed = 1; seed <= 1000; ++seed) {
     std::mt19937 rng(seed);
     files.push_back(RandomFile(rng));
+    // Now and then a longer one, across many of the scan's 64-byte steps.
+    if (seed % 10 == 0)
+      for (int k = 0; k < 8; ++k) files.back() += RandomFile(rng);
   }
-  for (const std::string& bytes : files) {
-    const Index want = Reference(bytes);
-    LineReport must;
-    const LineReport all = AllLines(bytes, must);
-    for (const Split& split : Splits()) {
-      SCOPED_TRACE(std::string("blocks ") + split.label + ", file \"" + Shown(bytes) + "\"");
-      LineReport got;
-      ASSERT_EQ(ScanIndex(bytes, split, 7, &got), want);
-      LineReport gotMust, plain;
-      for (const Shown_& x : got) {
-        const bool needed = std::find(must.begin(), must.end(), x) != must.end();
-        (needed ? gotMust : plain).push_back(x);
+  for (bool wide : {false, true}) {
+    if (engine::UseWideScan(wide) != wide) continue;  // no 32-byte scan on this processor
+    SCOPED_TRACE(wide ? "32-byte scan" : "16-byte scan");
+    for (const std::string& bytes : files) {
+      const Index want = Reference(bytes);
+      LineReport must;
+      const LineReport all = AllLines(bytes, must);
+      for (const Split& split : Splits()) {
+        SCOPED_TRACE(std::string("blocks ") + split.label + ", file \"" + Shown(bytes) + "\"");
+        LineReport got;
+        ASSERT_EQ(ScanIndex(bytes, split, 7, &got), want);
+        LineReport gotMust, plain;
+        for (const Shown_& x : got) {
+          const bool needed = std::find(must.begin(), must.end(), x) != must.end();
+          (needed ? gotMust : plain).push_back(x);
+        }
+        ASSERT_EQ(gotMust, must);
+        for (const Shown_& x : plain)
+          ASSERT_NE(std::find(all.begin(), all.end(), x), all.end()) << "no such line: " << x.line;
       }
-      ASSERT_EQ(gotMust, must);
-      for (const Shown_& x : plain)
-        ASSERT_NE(std::find(all.begin(), all.end(), x), all.end()) << "no such line: " << x.line;
     }
   }
+  engine::UseWideScan(true);
 }
 
 }  // namespace
