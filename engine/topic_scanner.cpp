@@ -280,7 +280,8 @@ inline __attribute__((always_inline)) size_t TopicScanner::WalkNotable(const uin
   if (i < n && p[i] == '\n' && Before(p, i, 1) == '\r') ++i;  // the end of the line before
   size_t start = i;                                           // of the current line
   // What the current line holds in the chunks before this one.
-  bool other = false, hard = false, tabs = false;
+  bool other = false, hard = false;
+  size_t tabs = 0;
   // The last byte of the chunk before was a CR; was an LF right after a CR.
   uint64_t crBefore = 0, crLfBefore = 0;
   for (size_t c = i; start < n; c += 64) {
@@ -293,32 +294,39 @@ inline __attribute__((always_inline)) size_t TopicScanner::WalkNotable(const uin
     crLfBefore = (m.lf & afterCr) >> 63;
     // An LF right after a CR belongs to the line end; any other is a byte of the line.
     const uint64_t low = m.other | (m.lf & ~afterCr);
-    const uint64_t crs = m.cr & from;
-    // Most chunks hold nothing but plain lines, each shorter than the chunk: only the line
-    // that began before it can be too long, and no line may start with ".".
-    if (((low & from) | (m.dot & (afterCr | afterCrLf) & from)) == 0 && !(other || hard || tabs) &&
-        notableLength >= 64 &&
-        (crs == 0 || c + static_cast<size_t>(__builtin_ctzll(crs)) - start <= notableLength)) {
-      if (crs != 0) {
-        lineEnds_ += Popcount64(crs);
-        start = c + 64 - static_cast<size_t>(__builtin_clzll(crs));
-        if (start < n && p[start] == '\n') ++start;
+    const uint64_t crs = m.cr & from, tabsHere = m.tab & from;
+    const size_t tabsInChunk = tabsHere ? static_cast<size_t>(Popcount64(tabsHere)) : 0;
+    // Most chunks hold nothing but plain lines (tabs aside), each shorter than the chunk and
+    // with too few tabs to pass the width: only the line that began before the chunk can be
+    // too wide, and no line may start with ".".
+    if ((((low & ~m.tab) & from) | (m.dot & (afterCr | afterCrLf) & from)) == 0 &&
+        !(other || hard) && notableLength >= 63 + 3 * tabsInChunk) {
+      if (crs == 0) {
+        tabs += tabsInChunk;
+        continue;
       }
-      continue;
+      const unsigned j = static_cast<unsigned>(__builtin_ctzll(crs));
+      const uint64_t firstTabs = tabsHere & ((uint64_t{1} << j) - 1);
+      const size_t width = c + j - start + 3 * (tabs + (firstTabs ? Popcount64(firstTabs) : 0));
+      if (width <= notableLength) {
+        lineEnds_ += Popcount64(crs);
+        const unsigned last = 63 - static_cast<unsigned>(__builtin_clzll(crs));
+        start = c + last + 1;
+        if (start < n && p[start] == '\n') ++start;
+        const uint64_t lastTabs = last == 63 ? 0 : tabsHere & (~uint64_t{0} << (last + 1));
+        tabs = lastTabs ? static_cast<size_t>(Popcount64(lastTabs)) : 0;
+        continue;
+      }
     }
     for (uint64_t crs = m.cr & from; crs != 0; crs &= crs - 1) {
       const unsigned j = static_cast<unsigned>(__builtin_ctzll(crs));
       const uint64_t line = from & ((uint64_t{1} << j) - 1);
       const size_t length = c + j - start;
       if (hard || (m.hard & line) || length > forms::kMaxLineBytes) return start;
-      const bool withTabs = tabs || (m.tab & line);
-      bool notable = other || (low & ~m.tab & line) || length > notableLength;
+      const uint64_t lineTabs = m.tab & line;
       // Each tab widens the line by 3 columns at the most.
-      if (!notable && withTabs && length + 3 > notableLength) {
-        const auto* text = p + start;
-        notable =
-            length + 3 * static_cast<size_t>(std::count(text, text + length, '\t')) > notableLength;
-      }
+      const size_t width = length + 3 * (tabs + (lineTabs ? Popcount64(lineTabs) : 0));
+      const bool notable = other || (low & ~m.tab & line) || width > notableLength;
       if (notable) {
         lineNumber_ = lineEnds_ + 1;
         onLine(std::string_view(reinterpret_cast<const char*>(p + start), length), false);
@@ -328,11 +336,12 @@ inline __attribute__((always_inline)) size_t TopicScanner::WalkNotable(const uin
       if (start < n && p[start] == '\n') ++start;
       if (start < n && p[start] == '.') return start;
       from = j == 63 ? 0 : ~uint64_t{0} << (j + 1);
-      other = hard = tabs = false;
+      other = hard = false;
+      tabs = 0;
     }
     other = other || (low & ~m.tab & from);
     hard = hard || (m.hard & from);
-    tabs = tabs || (m.tab & from);
+    if (const uint64_t rest = m.tab & from) tabs += static_cast<size_t>(Popcount64(rest));
   }
   return start < n ? start : n;
 }

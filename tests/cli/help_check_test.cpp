@@ -154,6 +154,10 @@ TEST_F(HelpCheckTest, EachFaultWithItsExactLine) {
        head + a + Help({"\t" + std::string(75, 'w'), "abc\t" + std::string(72, 'w')}),
        {"F:8:76: warning: line is 79 columns wide once its tabs are expanded; the text area "
         "shows 78"}},
+      {"a short line that only its tabs make too wide",
+       head + a + Help({std::string(8, '\t') + std::string(50, 'w')}),
+       {"F:7:56: warning: line is 81 columns wide once its tabs are expanded; the text area "
+        "shows 78"}},
       {"text in UTF-8",
        head + a + Help({"caf\xC3\xA9 and \xE2\x80\x93"}),
        {"F:7:4: warning: text reads as UTF-8 ('\xC3\xA9'), but help files are in code page 850: "

@@ -378,6 +378,11 @@ TEST_F(TopicScannerTest, HandsOverTheLinesACheckNeeds) {
   const std::string longLine = Repeat('x', 79) + "\r\n" + Repeat('y', 78) + "\r\n";
   std::vector<std::string> files = {longLine, ".TOPIC:\r\nA\r\n" + longLine + "a\tb\r\n\x11X\x10",
                                     ".TOPIC:\r\n", "x\r\n.TOPIC:"};
+  // Lines that only their tabs make too wide, among ones that stay within the width.
+  std::string tabbed;
+  for (int k = 0; k < 40; ++k)
+    tabbed += Repeat('\t', k % 9) + Repeat('t', 40 + k % 23) + (k % 3 ? "\r\n" : "\r");
+  files.push_back(tabbed);
   for (uint32_t seed = 1; seed <= 1000; ++seed) {
     std::mt19937 rng(seed);
     files.push_back(RandomFile(rng));
