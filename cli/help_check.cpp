@@ -1,7 +1,6 @@
 #include "cli/help_check.h"
 
 #include <array>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
