@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks: indexing and first-screen time and memory on large generated help files,
-# side by side with a plain sequential read of the same file (wc -l).
+# side by side with a plain sequential read of the same file (wc -l); the authors' modes:
+# vantrel --check of the 100 MB file beside wc -l, and vantrel --build of a 10 MB UTF-8
+# source beside iconv -f UTF-8 -t CP850 of the same source.
 #
 #   bench/run.sh <build-dir>
 #
@@ -44,8 +46,8 @@ find_words=${BENCH_FIND:-er marker pr}
 mkdir -p "$data"
 
 # name, size in MB, number of topics
-declare -A size_of=([1mb]=1 [20mb]=20 [100mb]=100)
-declare -A topics_of=([1mb]=300 [20mb]=6400 [100mb]=32000)
+declare -A size_of=([1mb]=1 [10mb]=10 [20mb]=20 [100mb]=100)
+declare -A topics_of=([1mb]=300 [10mb]=3200 [20mb]=6400 [100mb]=32000)
 
 now_ns() { date +%s%N; }
 
@@ -244,3 +246,45 @@ bytes_table() {
   done
 }
 bytes_table
+
+# The authors' modes, timed by bench/measure (best of BENCH_RUNS_CLI runs, default 7, and the
+# largest peak resident size of them).
+runs_cli=${BENCH_RUNS_CLI:-7}
+measure=$build/bench/measure
+if ! cmake --build "$build" --target measure >"$data/measure.log" 2>&1 || [ ! -x "$measure" ]; then
+  echo "bench/measure could not be built (see $data/measure.log)"
+  exit 0
+fi
+field() { printf '%s\n' "$1" | sed -n "s/^$2=//p"; }
+echo
+prepare 100mb
+file=$data/help-100mb/Vantrel.HLP
+cat "$file" >/dev/null
+wc_out=$("$measure" "$runs_cli" wc -l "$file")
+check_out=$("$measure" "$runs_cli" "$build/vantrel" --check --file "$file")
+wc_ms=$(field "$wc_out" best_ms)
+check_ms=$(field "$check_out" best_ms)
+check_kb=$(field "$check_out" peak_kb)
+awk -v w="$wc_ms" -v c="$check_ms" -v k="$check_kb" -v s="$(field "$check_out" status)" 'BEGIN {
+  printf "check: help-100mb: wc -l %.1f ms, vantrel --check %.1f ms (%.1fx, goal 3x), peak %.1f MB (goal 16), status %s\n", w, c, c / w, k / 1024, s }'
+
+# A 10 MB source: the 10 MB help file written back as UTF-8 source, with some accented
+# letters and line-drawing characters, which both converters have to look up.
+prepare 10mb
+src_dir=$data/source-10mb
+src=$src_dir/manual.txt
+if [ ! -f "$src" ] || [ "$data/help-10mb/Vantrel.HLP" -nt "$src" ]; then
+  mkdir -p "$src_dir"
+  LC_ALL=C tr -d '\r' <"$data/help-10mb/Vantrel.HLP" |
+    LC_ALL=C awk '$0 == ".TOPIC:" { marker = 1; next } marker { print "# " $0; marker = 0; next } { print }' |
+    LC_ALL=C sed -e 's/\x11/[[/g' -e 's/\x10/]]/g' -e 's/note/caf\xc3\xa9/g' \
+      -e 's/table/\xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90/g' >"$src"
+fi
+out_dir=$(mktemp -d)
+iconv_out=$("$measure" "$runs_cli" iconv -f UTF-8 -t CP850 "$src")
+build_out=$("$measure" "$runs_cli" "$build/vantrel" --build "$src" -o "$out_dir/")
+rm -rf "$out_dir"
+awk -v b="$(stat -c %s "$src")" -v i="$(field "$iconv_out" best_ms)" -v v="$(field "$build_out" best_ms)" \
+  -v s="$(field "$build_out" status)" 'BEGIN {
+  printf "build: %.1f MB source: iconv -f UTF-8 -t CP850 %.1f ms, vantrel --build %.1f ms (%.1fx, goal 2x), status %s\n", b / 1e6, i, v, v / i, s }'
+echo "(best of $runs_cli runs each; the machine may be shared, so take the best of several calls)"

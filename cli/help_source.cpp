@@ -36,19 +36,28 @@ IndexedHelp::~IndexedHelp() {
   if (fileNum_ != 0) forms::Close(fileNum_);
 }
 
+int OpenHelpFile(const std::string& path) {
+  if (path.empty()) {
+    std::fprintf(stderr, "vantrel: %s\n", ManualMissing().c_str());
+    return 0;
+  }
+  int num = forms::FreeFile();
+  if (!forms::OpenForInput(num, path)) {
+    std::fprintf(stderr, "vantrel: %s: cannot open the help file\n", Printable(path).c_str());
+    return 0;
+  }
+  return num;
+}
+
+std::string ShownPath(const std::string& path) {
+  return Printable(forms::ResolvePath(path));
+}
+
 bool IndexedHelp::Open(const Options& options) {
   path_ = HelpFilePath(options);
-  if (path_.empty()) {
-    std::fprintf(stderr, "vantrel: %s\n", ManualMissing().c_str());
-    return false;
-  }
+  fileNum_ = OpenHelpFile(path_);
+  if (fileNum_ == 0) return false;
   const std::string shown = Printable(path_);
-  int num = forms::FreeFile();
-  if (!forms::OpenForInput(num, path_)) {
-    std::fprintf(stderr, "vantrel: %s: cannot open the help file\n", shown.c_str());
-    return false;
-  }
-  fileNum_ = num;
   try {
     report_ = engine::BuildIndex(fileNum_, index_, names_);
   } catch (const forms::FileError&) {

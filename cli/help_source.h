@@ -20,6 +20,14 @@ std::string TopicName(const Options& options);
 // Why --manual has no help file, naming where the manual belongs (for standard error).
 std::string ManualMissing();
 
+// Opens the help file at path for reading and returns its file number; on failure prints
+// why on standard error ("vantrel: ...") and returns 0.
+int OpenHelpFile(const std::string& path);
+
+// The name of the file at path as it is on disk (found without regard to case), safe to
+// print: for messages that editors and users follow back to the file.
+std::string ShownPath(const std::string& path);
+
 // A help file opened and indexed by the viewer's own reader, for the command-line modes.
 class IndexedHelp {
  public:

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/draw_links.h"
 #include "engine/find_mark.h"
 #include "engine/help.h"
 #include "window/help_main_form.h"
@@ -62,6 +63,7 @@ void HelpDrawTopic(const int16_t& topArg, const int16_t& leftArg) {
   for (int i = 0; i < pad; ++i) pct.Print(s.BlankLine);
   s.TopLine = Clamp16(top);
   s.LeftColumn = Clamp16(left);
+  DrawMissingLinks(top, last, left);
 
   if (s.LinkLine > 0 && top <= s.LinkLine && s.LinkLine <= last && HoldsLink(s)) {
     int linkColumn = s.LinkColumn, length = static_cast<int>(s.LinkTopic.size());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/find_hit.h"
+#include "engine/links.h"
 
 namespace engine {
 
@@ -58,6 +59,9 @@ struct HelpState {
   int16_t FindLength = 0;
   // A key press has been handled: the key's release keeps what it did.
   int16_t FindKeyPressSeen = 0;
+  // The cross-references of the current topic whose topic does not exist, found once when
+  // the topic is loaded; drawn in the disabled-text colour.
+  std::vector<LinkSpan> MissingTopicLinks;
 };
 
 HelpState& State();

@@ -42,4 +42,21 @@ std::string ExpandTabs(const std::string& line) {
   return out;
 }
 
+size_t ExpandedWidth(std::string_view line, size_t limit, size_t& past) {
+  size_t width = 0, i = 0;
+  past = line.size();
+  // Runs without a tab add their length; a tab adds the blanks up to the next tab stop.
+  for (;;) {
+    const size_t tab = line.find('\t', i);
+    const size_t run = (tab == std::string_view::npos ? line.size() : tab) - i;
+    if (width + run > limit && past == line.size()) past = i + (limit - width);
+    width += run;
+    if (tab == std::string_view::npos) break;
+    width += 4 - (width + 1) % 4;
+    if (width > limit && past == line.size()) past = tab;
+    i = tab + 1;
+  }
+  return width < forms::kMaxLineBytes ? width : forms::kMaxLineBytes;
+}
+
 }  // namespace engine

@@ -17,4 +17,9 @@ bool SameName(std::string_view a, std::string_view b);
 // is cut at the longest line the format allows.
 std::string ExpandTabs(const std::string& line);
 
+// How wide line is once its tabs are expanded (the length ExpandTabs gives), without building
+// it. past is set to the index of the first byte that reaches beyond column limit, or to the
+// line's length when none does.
+size_t ExpandedWidth(std::string_view line, size_t limit, size_t& past);
+
 }  // namespace engine

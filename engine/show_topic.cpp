@@ -2,6 +2,7 @@
 
 #include "engine/help.h"
 #include "engine/help_index.h"
+#include "engine/links.h"
 #include "engine/messages.h"
 #include "forms/files/file_services.h"
 #include "window/help_main_form.h"
@@ -32,6 +33,7 @@ void HelpShowTopic(const std::string& nameArg) {
   bool cutLine = false;
   try {
     s.TopicLines = ReadTopicLines(s.HelpFileNum, s.TopicIndex[found], cutLine);
+    s.MissingTopicLinks = MissingLinks(s.TopicLines, s.TopicNames);
   } catch (const std::bad_alloc&) {
     HelpMessage(kMsgNoMemory);
     return HelpCloseWindow();

@@ -16,6 +16,20 @@ class TopicScanner {
   std::function<bool(int64_t lines)> onMarker;
   // With the line after a marker line and the 1-based position of the byte after it.
   std::function<void(std::string&& name, int64_t nextPos)> onName;
+  // When set, also with every other line that a check of the file has to look at: one that
+  // holds a byte below 32 other than a tab (a marker, a lone LF, a NUL) or above 127, starts
+  // with ".", or could be wider than notableLength columns once its tabs are expanded (a tab
+  // adds 3 at the most). The line is as the line rule reads it; cut tells that it was longer
+  // than the format allows. Other lines are only counted, though one that runs across two
+  // blocks may be handed over as well.
+  std::function<void(std::string_view line, bool cut)> onLine;
+  size_t notableLength = 78;
+
+  // The 1-based number in the file of the line that the running callback reports.
+  int64_t LineNumber() const { return lineNumber_; }
+  // In onName: the marker line was the last line of the file, so the topic has no name line
+  // (LineNumber() is then the marker line's).
+  bool NameMissing() const { return nameMissing_; }
 
   // The next bytes of the file, which must follow the ones fed before. False once stopped
   // or once a Ctrl+Z has ended the file.
@@ -26,8 +40,14 @@ class TopicScanner {
  private:
   enum class Mode { Scan, Marker, Name, AfterMarker, AfterName, AfterLine };
   size_t ScanFor(const uint8_t* p, size_t n, size_t i);
+  size_t ScanNotable(const uint8_t* p, size_t n, size_t i);
+  size_t ScanNotableWide(const uint8_t* p, size_t n, size_t i);
+  template <class Classify>
+  size_t WalkNotable(const uint8_t* p, size_t n, size_t i);
   size_t Collect(const uint8_t* p, size_t n, size_t i, bool& ended);
   bool LineDone(int64_t nextPos);
+  // Hands the collected line that is no marker line to onLine.
+  void HandOver();
   uint8_t Before(const uint8_t* p, size_t i, size_t back) const;
 
   Mode mode_ = Mode::Scan;
@@ -37,7 +57,11 @@ class TopicScanner {
   int64_t lineEnds_ = 0;   // CR bytes seen: each one ends a line
   int64_t bodyStart_ = 0;  // lineEnds_ after the last name line
   int64_t markerAt_ = 0;   // lineEnds_ before the line being collected
+  int64_t lineNumber_ = 0;
   std::string line_;
+  bool cut_ = false;  // line_ was cut at the longest line the format allows
+  bool nameMissing_ = false;
+  int64_t nameFrom_ = 0;  // 1-based position where the name line being collected starts
   // The last two bytes before the current block; the file starts as if after a line end.
   uint8_t prev1_ = '\n', prev2_ = '\r';
 };

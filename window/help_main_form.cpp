@@ -69,6 +69,7 @@ bool HelpMainLoaded() {
 void HelpMainLoad() {
   engine::HelpState& s = engine::State();
   s.TopicLines.assign(51, std::string());
+  s.MissingTopicLinks.clear();
   s.TopLine = 1;
   s.LeftColumn = 1;
   HelpMainForm& form = frmHelpMain();

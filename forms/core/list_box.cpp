@@ -60,23 +60,29 @@ void ListBox::Clear() {
   Changed();
 }
 
-// Adding one at a time puts the newest of equal items first, so the pending items are
-// sorted by key and, among equal keys, newest first; on a tie they go before the listed ones.
-void ListBox::Settle() const {
-  if (pending_.empty()) return;
+std::vector<int> SortedOrder(const std::vector<std::string>& texts,
+                             const std::array<uint8_t, 256>& capitals) {
   std::vector<std::string> keys;
-  keys.reserve(pending_.size());
-  for (auto& p : pending_) {
-    std::string key(p);
-    for (char& c : key) c = static_cast<char>(Capital(c));
+  keys.reserve(texts.size());
+  for (const std::string& text : texts) {
+    std::string key(text);
+    for (char& c : key) c = static_cast<char>(capitals[static_cast<uint8_t>(c)]);
     keys.push_back(std::move(key));
   }
-  std::vector<int> order(pending_.size());
+  std::vector<int> order(texts.size());
   std::iota(order.begin(), order.end(), 0);
   std::sort(order.begin(), order.end(), [&](int a, int b) {
     int c = keys[a].compare(keys[b]);
     return c != 0 ? c < 0 : a > b;
   });
+  return order;
+}
+
+// Adding one at a time puts the newest of equal items first, so the pending items are
+// sorted by key and, among equal keys, newest first; on a tie they go before the listed ones.
+void ListBox::Settle() const {
+  if (pending_.empty()) return;
+  const std::vector<int> order = SortedOrder(pending_, *capitals_);
   std::vector<std::string> merged;
   merged.reserve(items_.size() + pending_.size());
   size_t i = 0;

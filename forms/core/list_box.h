@@ -15,6 +15,11 @@ namespace forms {
 // Compares code-page text without regard to letter case (letters as capitals): <0, 0, >0.
 int CompareNoCase(std::string_view a, std::string_view b);
 
+// The order in which a sorted list shows texts added to it one after another: by their
+// capitals and, among equal ones, the newest first.
+std::vector<int> SortedOrder(const std::vector<std::string>& texts,
+                             const std::array<uint8_t, 256>& capitals);
+
 // A bordered list of text items with a highlight bar on the selected one. A sorted list
 // keeps its items in order of their capitals (CompareNoCase unless SetCapitals names another
 // table); a new item goes before the first item that is greater than or equal to it.

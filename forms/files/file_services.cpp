@@ -214,6 +214,13 @@ void Seek(int num, int64_t pos) {
   f.next = 0;
 }
 
+int64_t FileLength(int num) {
+  OpenFile& f = Get(num);
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0) ThrowReadError(num, f, errno);
+  return static_cast<int64_t>(st.st_size);
+}
+
 std::string_view ReadBlock(int num) {
   OpenFile& f = Get(num);
   if (!Fill(num, f)) return {};

@@ -47,6 +47,9 @@ bool AppendLineBytes(std::string& line, std::string_view bytes);
 // The first byte at or after p that is not NUL, or end.
 const char* SkipNuls(const char* p, const char* end);
 
+// The length of the open file in bytes, as it is now.
+int64_t FileLength(int num);
+
 // The 1-based position of the next byte to be read.
 int64_t Seek(int num);
 // Sets the position of the next byte to be read (1-based).

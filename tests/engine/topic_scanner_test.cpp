@@ -140,21 +140,87 @@ const std::vector<Split>& Splits() {
   return splits;
 }
 
+// What a check is shown of a file, one entry a line: "M" marker, "N" name or "L" a line that
+// onLine got, with its line number and text.
+struct Shown_ {
+  std::string kind;
+  int64_t line;
+  std::string text;
+  bool operator==(const Shown_&) const = default;
+};
+using LineReport = std::vector<Shown_>;
+
+void PrintTo(const Shown_& x, std::ostream* os) {
+  *os << x.kind << x.line << " \"" << Shown(x.text) << "\"";
+}
+
+// Every line of the file by the line rule, worked out from the raw bytes: marker and name
+// lines as "M" and "N", each other line as "L" with its text as the line rule reads it. The
+// lines a check must be shown are put in must: markers, names and each line that holds a byte
+// below 32 other than a tab or above 127, starts with "." or is longer than 78 bytes with 3
+// added for each tab.
+LineReport AllLines(const std::string& bytes, LineReport& must) {
+  std::vector<std::string> raw{""};
+  for (size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i) {
+    if (bytes[i] == '\r') {
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      raw.emplace_back();
+    } else {
+      raw.back() += bytes[i];
+    }
+  }
+  if (raw.back().empty()) raw.pop_back();
+  LineReport out;
+  for (size_t k = 0; k < raw.size(); ++k) {
+    std::string text;
+    for (char c : raw[k])
+      if (c != '\0' && text.size() < 32767) text += c;
+    const int64_t line = static_cast<int64_t>(k) + 1;
+    if (IsMarker(text)) {
+      out.push_back({"M", line, ""});
+      if (++k < raw.size()) {
+        std::string name;
+        for (char c : raw[k])
+          if (c != '\0' && name.size() < 32767) name += c;
+        out.push_back({"N", line + 1, name});
+      } else {
+        out.push_back({"N", line, ""});  // no name line: the marker's number
+      }
+      must.insert(must.end(), out.end() - 2, out.end());
+      continue;
+    }
+    const size_t tabs = std::count(raw[k].begin(), raw[k].end(), '\t');
+    bool notable = raw[k].size() + 3 * tabs > 78 || (!raw[k].empty() && raw[k][0] == '.');
+    for (unsigned char c : raw[k]) notable = notable || (c < 32 && c != '\t') || c > 127;
+    out.push_back({"L", line, text});
+    if (notable) must.push_back(out.back());
+  }
+  return out;
+}
+
 // The index the scanner reports for the file's bytes, fed in blocks until it says the file
 // has ended (at a Ctrl+Z). Each block is a separate allocation, so that a read outside it
-// trips the address sanitizer.
-Index ScanIndex(const std::string& bytes, const Split& split, uint32_t seed) {
+// trips the address sanitizer. With lines, the scan also hands over lines for a check.
+Index ScanIndex(const std::string& bytes, const Split& split, uint32_t seed,
+                LineReport* lines = nullptr) {
   std::mt19937 rng(seed);
   Index x;
   size_t names = 0;
   engine::TopicScanner scanner;
-  scanner.onMarker = [&](int64_t lines) {
+  if (lines) {
+    scanner.onLine = [&](std::string_view text, bool) {
+      lines->push_back({"L", scanner.LineNumber(), std::string(text)});
+    };
+  }
+  scanner.onMarker = [&](int64_t count) {
+    if (lines) lines->push_back({"M", scanner.LineNumber(), ""});
     EXPECT_EQ(names, x.topics.size()) << "a marker came before the name of the one before it";
-    (x.topics.empty() ? x.preamble : x.topics.back().lineCount) = lines;
+    (x.topics.empty() ? x.preamble : x.topics.back().lineCount) = count;
     x.topics.push_back(Topic{"<no name reported>", -1, 0});
     return true;
   };
   scanner.onName = [&](std::string&& name, int64_t nextPos) {
+    if (lines) lines->push_back({"N", scanner.LineNumber(), name});
     EXPECT_EQ(names + 1, x.topics.size()) << "a name without a marker before it";
     if (names++ >= x.topics.size()) return;
     x.topics[names - 1].name = std::move(name);
@@ -262,21 +328,11 @@ TEST_F(TopicScannerTest, MatchesLineReaderOnHandWrittenFiles) {
 // test treat specially.
 std::string RandomFile(std::mt19937& rng) {
   static const std::vector<std::pair<int, std::string>> pieces = {
-      {6, "\r"},
-      {6, "\n"},
-      {8, "\r\n"},
-      {3, std::string(1, '\0')},
-      {4, "."},
-      {4, " "},
-      {2, "\t"},
-      {1, "\x1a"},
-      {5, ".TOPIC:"},
-      {3, ".TOPIC: "},
-      {2, ".topic:"},
-      {2, " .TOPIC:"},
-      {6, "\r\n.TOPIC:\r\n"},
-      {2, "\r.TOPIC:\r"},
-      {10, "letters"},
+      {6, "\r"},          {6, "\n"},       {8, "\r\n"},     {3, std::string(1, '\0')},
+      {4, "."},           {4, " "},        {2, "\t"},       {1, "\x1a"},
+      {2, "\x11"},        {2, "\x10"},     {2, "\xe9"},     {5, ".TOPIC:"},
+      {3, ".TOPIC: "},    {2, ".topic:"},  {2, " .TOPIC:"}, {6, "\r\n.TOPIC:\r\n"},
+      {2, "\r.TOPIC:\r"}, {10, "letters"},
   };
   static const int total = [] {
     int t = 0;
@@ -312,6 +368,50 @@ TEST_F(TopicScannerTest, MatchesLineReaderOnRandomFiles) {
         const Index got = ScanIndex(bytes, split, seed);
         ASSERT_EQ(got, want) << "seed " << seed << ", blocks " << split.label << ", file \""
                              << Shown(bytes) << "\"";
+      }
+    }
+  }
+  engine::UseWideScan(true);
+}
+
+// With onLine set the scan looks at every line: the index stays the same, and it hands over
+// every line a check needs, with its line number (and now and then a plain one, when it runs
+// across two blocks).
+TEST_F(TopicScannerTest, HandsOverTheLinesACheckNeeds) {
+  const std::string longLine = Repeat('x', 79) + "\r\n" + Repeat('y', 78) + "\r\n";
+  std::vector<std::string> files = {longLine, ".TOPIC:\r\nA\r\n" + longLine + "a\tb\r\n\x11X\x10",
+                                    ".TOPIC:\r\n", "x\r\n.TOPIC:"};
+  // Lines that only their tabs make too wide, among ones that stay within the width.
+  std::string tabbed;
+  for (int k = 0; k < 40; ++k)
+    tabbed += Repeat('\t', k % 9) + Repeat('t', 40 + k % 23) + (k % 3 ? "\r\n" : "\r");
+  files.push_back(tabbed);
+  for (uint32_t seed = 1; seed <= 1000; ++seed) {
+    std::mt19937 rng(seed);
+    files.push_back(RandomFile(rng));
+    // Now and then a longer one, across many of the scan's 64-byte steps.
+    if (seed % 10 == 0)
+      for (int k = 0; k < 8; ++k) files.back() += RandomFile(rng);
+  }
+  for (bool wide : {false, true}) {
+    if (engine::UseWideScan(wide) != wide) continue;  // no 32-byte scan on this processor
+    SCOPED_TRACE(wide ? "32-byte scan" : "16-byte scan");
+    for (const std::string& bytes : files) {
+      const Index want = Reference(bytes);
+      LineReport must;
+      const LineReport all = AllLines(bytes, must);
+      for (const Split& split : Splits()) {
+        SCOPED_TRACE(std::string("blocks ") + split.label + ", file \"" + Shown(bytes) + "\"");
+        LineReport got;
+        ASSERT_EQ(ScanIndex(bytes, split, 7, &got), want);
+        LineReport gotMust, plain;
+        for (const Shown_& x : got) {
+          const bool needed = std::find(must.begin(), must.end(), x) != must.end();
+          (needed ? gotMust : plain).push_back(x);
+        }
+        ASSERT_EQ(gotMust, must);
+        for (const Shown_& x : plain)
+          ASSERT_NE(std::find(all.begin(), all.end(), x), all.end()) << "no such line: " << x.line;
       }
     }
   }
