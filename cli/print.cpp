@@ -48,9 +48,7 @@ int RunPrint(const Options& options) {
               TopicText(help, static_cast<int>(k), cutLine));
     } else {
       // The name is typed in UTF-8; topic names are in the code page.
-      std::string name;
-      if (!forms::FromUtf8(options.topic, name)) name = options.topic;
-      const int k = engine::FindTopic(names, name);
+      const int k = engine::FindTopic(names, TopicName(options));
       if (k == 0) {
         std::fprintf(stderr, "vantrel: %s: no topic named '%s'\n", shown.c_str(),
                      Printable(options.topic).c_str());

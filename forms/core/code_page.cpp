@@ -163,16 +163,4 @@ size_t TextUtf8Size(std::string_view text) {
   return size;
 }
 
-bool FromUtf8(std::string_view utf8, std::string& out) {
-  out.clear();
-  for (size_t i = 0; i < utf8.size();) {
-    char32_t cp = 0;
-    if (!NextUtf8(utf8, i, cp)) return false;
-    const int byte = cp < 0x80 ? static_cast<int>(cp) : GlyphByte(cp);
-    if (byte < 0) return false;
-    out += static_cast<char>(byte);
-  }
-  return true;
-}
-
 }  // namespace forms

@@ -19,10 +19,6 @@ std::string TextToUtf8(std::string_view text);
 // The size TextToUtf8 gives, without building it.
 size_t TextUtf8Size(std::string_view text);
 
-// Text in UTF-8 turned into the code page, character by character; false (and out cut short)
-// at the first invalid sequence or character the code page lacks.
-bool FromUtf8(std::string_view utf8, std::string& out);
-
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t cp);
 
