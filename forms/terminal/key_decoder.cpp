@@ -180,6 +180,14 @@ void KeyDecoder::Feed(std::string_view bytes) {
 
 void KeyDecoder::Flush() {
   Process(true);
+  skip_ = Skip::None;  // what comes after a pause is new input
+}
+
+// A sequence longer than any key or report: dropped, with whatever of it is still to come,
+// however the bytes are split into reads.
+size_t KeyDecoder::SkipOverlong(Skip kind, size_t used) {
+  skip_ = kind;
+  return used;
 }
 
 std::optional<InputEvent> KeyDecoder::Next() {
@@ -203,6 +211,15 @@ void KeyDecoder::Process(bool flushing) {
 // (never while flushing).
 size_t KeyDecoder::DecodeAt(std::string_view s, bool flushing) {
   unsigned char b = static_cast<unsigned char>(s[0]);
+  if (skip_ != Skip::None) {
+    // The rest of an overlong sequence: its bytes and its final byte are dropped; any other
+    // byte ends it and is read afresh.
+    const bool more =
+        skip_ == Skip::Csi ? b >= 0x20 && b <= 0x3F : (b >= '0' && b <= '9') || b == ';';
+    if (more) return 1;
+    skip_ = Skip::None;
+    if (b >= 0x40 && b <= 0x7E) return 1;
+  }
   if (b == kEsc) return DecodeEscape(s, flushing);
   if (b < 0x80) {
     Emit(TypedKey(b, false));
@@ -297,8 +314,8 @@ size_t KeyDecoder::DecodeCsi(std::string_view s, bool flushing) {
   while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;  // parameter bytes
   size_t parametersEnd = i;
   while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;  // intermediate bytes
+  if (i >= kMaxSequence) return SkipOverlong(Skip::Csi, i);
   if (i >= s.size()) {
-    if (s.size() >= kMaxSequence) return s.size();
     if (!flushing) return 0;
     if (s.size() == 2) {
       Emit(TypedKey(U'[', true));
@@ -356,8 +373,8 @@ void KeyDecoder::InterpretCsi(std::string_view parameters, char final) {
 size_t KeyDecoder::DecodeSs3(std::string_view s, bool flushing) {
   size_t i = 2;
   while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) ++i;
+  if (i >= kMaxSequence) return SkipOverlong(Skip::Ss3, i);
   if (i >= s.size()) {
-    if (s.size() >= kMaxSequence) return s.size();
     if (!flushing) return 0;
     if (s.size() == 2) {
       Emit(TypedKey(U'O', true));
@@ -398,10 +415,8 @@ size_t KeyDecoder::DecodeX10(std::string_view s, bool flushing) {
 size_t KeyDecoder::DecodeSgrMouse(std::string_view s, bool flushing) {
   size_t i = 3;
   while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
-  if (i >= s.size()) {
-    if (s.size() >= kMaxSequence || flushing) return s.size();
-    return 0;
-  }
+  if (i >= kMaxSequence) return SkipOverlong(Skip::Csi, i);
+  if (i >= s.size()) return flushing ? s.size() : 0;
   char final = s[i];
   if (final < 0x40 || final > 0x7E) return i;
   int v[3] = {0, 0, 0}, n = 0;

@@ -40,12 +40,15 @@ class KeyDecoder {
   void InterpretCsi(std::string_view parameters, char final);
   void Mouse(int code, int x, int y, bool release);
   void Process(bool flushing);
+  enum class Skip { None, Csi, Ss3 };
+  size_t SkipOverlong(Skip kind, size_t used);
   void Emit(const InputEvent& ev) { events_.push_back(ev); }
 
   std::vector<std::pair<std::string, InputEvent>> table_;  // terminfo key strings
   std::string held_;
   std::deque<InputEvent> events_;
   int heldButtons_ = 0;
+  Skip skip_ = Skip::None;
 };
 
 // Decodes a whole byte string as if it arrived at once and nothing followed it (the entry

@@ -143,6 +143,10 @@ const Case kCases[] = {
     {"*", "\x1b[1;99P", ""},
     {"*", "\x1b[12;3", ""},
     {"*", "\x1b[1;2Xc", "k67/0/99"},
+    // A sequence longer than any key or report goes whole, however the reads split it.
+    {"*", "\x1b[" + std::string(80, '1') + "~z", "k90/0/122"},
+    {"*", "\x1b[<" + std::string(80, '2') + "Mz", "k90/0/122"},
+    {"*", "\x1bO" + std::string(70, '3') + "Pz", "k90/0/122"},
     {"*", "\x1b[1\r", "k13/0/13"},
     {"*",
      "\xc2\x9b"
