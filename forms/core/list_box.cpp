@@ -123,17 +123,11 @@ std::string ListBox::Text() const {
 }
 
 InnerScrollBar ListBox::Bar() const {
-  InnerScrollBar bar;
-  bar.x = Width() - 2;
-  bar.y = 1;
-  bar.length = Rows();
-  bar.value = top_;
-  bar.max = std::max(0, ListCount() - Rows());
-  return bar;
+  return InnerScrollBar::Vertical(*this, Rows(), ListCount(), top_);
 }
 
 void ListBox::ScrollTo(int top) {
-  top_ = std::clamp(top, 0, std::max(0, ListCount() - Rows()));
+  top_ = std::clamp(top, 0, Bar().Max());
   Changed();
 }
 
@@ -266,24 +260,12 @@ void ListBox::OnMouse(const MouseInfo& m) {
   }
   if (m.kind != InputKind::MouseDown || m.button != button::Left) return;
   prefix_.clear();
-  if (HasBar()) {
-    int page = std::max(1, Rows() - 1);
-    switch (Bar().PartAt(m.x, m.y)) {
-      case BarPart::LineBack:
-        return ScrollTo(top_ - 1);
-      case BarPart::LineForward:
-        return ScrollTo(top_ + 1);
-      case BarPart::PageBack:
-        return ScrollTo(top_ - page);
-      case BarPart::PageForward:
-        return ScrollTo(top_ + page);
-      case BarPart::Thumb:
-        drag_ = Drag::Thumb;
-        return;
-      case BarPart::None:
-        break;
-    }
+  const BarPart part = HasBar() ? Bar().PartAt(m.x, m.y) : BarPart::None;
+  if (part == BarPart::Thumb) {
+    drag_ = Drag::Thumb;
+    return;
   }
+  if (part != BarPart::None) return ScrollTo(top_ + Bar().Step(part));
   if (m.x < 1 || m.x >= Width() - 1) return;
   int i = ItemAtRow(m.y, false);
   if (i < 0) return;

@@ -130,8 +130,8 @@ void TextBox::MoveLines(int delta, bool extend) {
 }
 
 void TextBox::ScrollTo(int top, int left) {
-  top_ = std::clamp(top, 0, VBar().max);
-  left_ = std::clamp(left, 0, HBar().max);
+  top_ = std::clamp(top, 0, VBar().Max());
+  left_ = std::clamp(left, 0, HBar().Max());
   Changed();
 }
 
@@ -144,25 +144,12 @@ void TextBox::KeepCaretInView() {
 }
 
 InnerScrollBar TextBox::VBar() const {
-  InnerScrollBar bar;
-  bar.x = Width() - 2;
-  bar.y = 1;
-  bar.length = TextRows();
-  bar.value = top_;
-  bar.max = std::max(0, LineCount() - TextRows());
-  return bar;
+  return InnerScrollBar::Vertical(*this, TextRows(), LineCount(), top_);
 }
 
+// One column past the longest line, so that a caret at its end can be seen.
 InnerScrollBar TextBox::HBar() const {
-  InnerScrollBar bar;
-  bar.vertical = false;
-  bar.x = 1;
-  bar.y = Height() - 2;
-  bar.length = TextColumns();
-  bar.value = left_;
-  // One column past the longest line, so that a caret at its end can be seen.
-  bar.max = std::max(0, longest_ + 1 - TextColumns());
-  return bar;
+  return InnerScrollBar::Horizontal(*this, TextColumns(), longest_ + 1, left_);
 }
 
 void TextBox::Draw(Grid& g, const Rect& area, const Rect& clip) const {
@@ -246,27 +233,11 @@ void TextBox::OnKey(const InputEvent& ev) {
 }
 
 void TextBox::PressOnBar(const InnerScrollBar& bar, BarPart part) {
-  int page = std::max(1, (bar.vertical ? TextRows() : TextColumns()) - 1);
-  int step = 0;
-  switch (part) {
-    case BarPart::LineBack:
-      step = -1;
-      break;
-    case BarPart::LineForward:
-      step = 1;
-      break;
-    case BarPart::PageBack:
-      step = -page;
-      break;
-    case BarPart::PageForward:
-      step = page;
-      break;
-    case BarPart::Thumb:
-      drag_ = bar.vertical ? Drag::VThumb : Drag::HThumb;
-      return;
-    case BarPart::None:
-      return;
+  if (part == BarPart::Thumb) {
+    drag_ = bar.vertical ? Drag::VThumb : Drag::HThumb;
+    return;
   }
+  const int step = bar.Step(part);
   if (bar.vertical)
     ScrollTo(top_ + step, left_);
   else

@@ -198,6 +198,20 @@ TEST_F(ListBoxTest, ClickSelectsDoubleClickConfirmsWheelScrolls) {
   EXPECT_EQ(List().TopIndex(), 4);
 }
 
+TEST_F(ListBoxTest, DraggingTheThumbScrollsToEitherEnd) {
+  Fill({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
+  List().OnMouse({forms::InputKind::MouseDown, forms::button::Left, 0, 18, 2, false});
+  List().OnMouse({forms::InputKind::MouseMove, forms::button::Left, 0, 18, 9, false});
+  EXPECT_EQ(List().TopIndex(), 6);  // past the bar's end: the last page
+  EXPECT_EQ(Cells(4, 19, 20), "█");
+  List().OnMouse({forms::InputKind::MouseMove, forms::button::Left, 0, 18, 0, false});
+  EXPECT_EQ(List().TopIndex(), 0);
+  List().OnMouse({forms::InputKind::MouseUp, forms::button::Left, 0, 18, 0, false});
+  List().OnMouse({forms::InputKind::MouseMove, forms::button::Left, 0, 18, 9, false});
+  EXPECT_EQ(List().TopIndex(), 0);  // released: moves no longer drag
+  EXPECT_EQ(List().SelectedIndex(), -1);
+}
+
 TEST_F(ListBoxTest, DrawsItemsInAFrameWithAHighlightBarAndAScrollBar) {
   forms::App().SetScreenColor(forms::ColorPanel::MenuSelBack, 1);
   forms::App().SetScreenColor(forms::ColorPanel::MenuSelFore, 15);
