@@ -133,15 +133,19 @@ void Application::Repaint() {
   if (backend_) presenter_.Present(grid_, *backend_);
 }
 
+bool Application::Step() {
+  FreeUnloaded();
+  if (dirty_) Repaint();
+  std::optional<InputEvent> ev;
+  if (backend_) ev = backend_->NextInput();
+  if (!ev) return false;
+  Dispatch(*ev);
+  return true;
+}
+
 void Application::Run() {
-  while (AnyLoaded()) {
-    FreeUnloaded();
-    if (dirty_) Repaint();
-    if (!backend_) break;
-    auto ev = backend_->NextInput();
-    if (!ev) break;
-    Dispatch(*ev);
-  }
+  bool input = true;
+  while (input && AnyLoaded()) input = Step();
   FreeUnloaded();
   if (dirty_ && backend_) Repaint();
 }
@@ -150,16 +154,10 @@ void Application::RunModal(Form& form) {
   modal_.push_back(&form);
   ++depth_;
   while (form.Loaded() && form.Visible()) {
-    if (dirty_) Repaint();
-    std::optional<InputEvent> ev;
-    if (backend_) ev = backend_->NextInput();
-    if (!ev) {
-      // No input will come: the dialog is cancelled, as Esc would.
-      if (CommandButton* cancel = form.CancelButton()) cancel->DoClick();
-      if (form.Loaded() && form.Visible()) form.Hide();
-      continue;
-    }
-    Dispatch(*ev);
+    if (Step()) continue;
+    // No input will come: the dialog is cancelled, as Esc would.
+    if (CommandButton* cancel = form.CancelButton()) cancel->DoClick();
+    if (form.Loaded() && form.Visible()) form.Hide();
   }
   --depth_;
   modal_.erase(std::find(modal_.begin(), modal_.end(), &form));

@@ -144,6 +144,21 @@ TEST_F(FormTest, UnloadCanBeCancelledAndFreesLater) {
   EXPECT_EQ(forms::App().Get<TestForm>().ok.Caption(), "&OK");
 }
 
+TEST_F(FormTest, AFormUnloadedByAHandlerLivesThroughAModalLoopThatHandlerRuns) {
+  std::string seen;
+  form->ok.Click = [&](int) {
+    forms::App().Unload(*form);
+    forms::App().MsgBox("Bye.", "Help");  // a loop of its own, inside the handler
+    form->ok.SetCaption("still here");
+    seen = form->ok.Caption();
+  };
+  screen->Key('O', 0, forms::shift::Alt);
+  screen->Key(forms::key::Enter, 13);  // closes the message box
+  forms::App().Run();
+  EXPECT_EQ(seen, "still here");
+  EXPECT_FALSE(forms::App().AnyLoaded());
+}
+
 TEST_F(FormTest, MessageBoxIsCentredSizedAndModal) {
   screen->onIdle = [&] {
     forms::App().Repaint();
