@@ -170,6 +170,7 @@ void Application::Dispatch(const InputEvent& ev) {
       dirty_ = true;
       break;
     case InputKind::Key:
+      // A key that neither the form nor its focused control takes is dropped.
       if (Form* f = ActiveForm()) f->HandleKey(ev);
       break;
     default:
@@ -190,7 +191,7 @@ void Application::DispatchMouse(const InputEvent& ev) {
   auto deliver = [&](Control& c, Form& f, InputKind kind, bool dbl) {
     Rect area, clip;
     f.Place(c, area, clip);
-    c.OnMouse({kind, ev.button, ev.shift, ev.x - area.left, ev.y - area.top, dbl});
+    return c.OnMouse({kind, ev.button, ev.shift, ev.x - area.left, ev.y - area.top, dbl});
   };
   if (ev.kind == InputKind::MouseMove || ev.kind == InputKind::MouseUp) {
     Form* f = captureForm_;

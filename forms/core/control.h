@@ -61,9 +61,11 @@ class Control {
   // What the forms core calls; concrete controls override them.
   virtual void Draw(Grid& grid, const Rect& area, const Rect& clip) const = 0;
   virtual bool CanFocus() const { return tabStop_ && visible_ && enabled_; }
-  // A key the form did not take itself; returns whether the control used it.
-  virtual void OnKey(const InputEvent&) {}
-  virtual void OnMouse(const MouseInfo&) {}
+  // A key the form did not take itself; returns whether the control took it.
+  virtual bool OnKey(const InputEvent&) { return false; }
+  // A mouse input; returns whether the control took it. The control that takes a press gets
+  // the moves and the release that follow it.
+  virtual bool OnMouse(const MouseInfo&) { return false; }
   // Wheel notches over the control: negative up, positive down. False: not taken.
   virtual bool OnWheel(int) { return false; }
   // A vertical scroll bar placed right of the interior stands in the form's border.

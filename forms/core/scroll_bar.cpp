@@ -69,7 +69,7 @@ void VScrollBar::Draw(Grid& g, const Rect& area, const Rect& clip) const {
   for (int x = r.left; x < r.right; ++x) bar.Draw(g, x, r.top, true, clip);
 }
 
-void VScrollBar::OnKey(const InputEvent& ev) {
+bool VScrollBar::OnKey(const InputEvent& ev) {
   switch (ev.keyCode) {
     case key::Up:
       StepBy(-smallStep_);
@@ -90,27 +90,33 @@ void VScrollBar::OnKey(const InputEvent& ev) {
       SetValue(max_);
       break;
     default:
-      break;
+      return false;
   }
+  return true;
 }
 
-void VScrollBar::OnMouse(const MouseInfo& m) {
+bool VScrollBar::OnMouse(const MouseInfo& m) {
   Rect area, clip;
   Parent().Place(*this, area, clip);
   const Rect r = area.Intersect(clip);
   const BarGeometry bar = Geometry(r.bottom - r.top);
   const int at = m.y - (r.top - area.top);  // from the first row Draw shows
   if (m.kind == InputKind::MouseUp) {
+    const bool dragging = dragging_;
     dragging_ = false;
-  } else if (m.kind == InputKind::MouseMove) {
-    if (dragging_ && bar.Track() > 0) SetValue(bar.ValueAt(at));
-  } else if (m.kind == InputKind::MouseDown && m.button == button::Left) {
-    const BarPart part = bar.PartAt(at);
-    if (part == BarPart::Thumb)
-      dragging_ = true;
-    else if (part != BarPart::None)
-      StepBy(BarStep(part, smallStep_, pageStep_));
+    return dragging;
   }
+  if (m.kind == InputKind::MouseMove) {
+    if (dragging_ && bar.Track() > 0) SetValue(bar.ValueAt(at));
+    return dragging_;
+  }
+  if (m.kind != InputKind::MouseDown || m.button != button::Left) return false;
+  const BarPart part = bar.PartAt(at);
+  if (part == BarPart::Thumb)
+    dragging_ = true;
+  else if (part != BarPart::None)
+    StepBy(BarStep(part, smallStep_, pageStep_));
+  return part != BarPart::None;
 }
 
 bool VScrollBar::OnWheel(int notches) {

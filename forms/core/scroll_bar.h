@@ -26,8 +26,8 @@ class VScrollBar final : public Control {
   std::function<void()> Change;
 
   void Draw(Grid& grid, const Rect& area, const Rect& clip) const override;
-  void OnKey(const InputEvent& ev) override;
-  void OnMouse(const MouseInfo& m) override;
+  bool OnKey(const InputEvent& ev) override;
+  bool OnMouse(const MouseInfo& m) override;
   bool OnWheel(int notches) override;
   bool StandsInBorder() const override { return true; }
 

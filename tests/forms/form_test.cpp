@@ -4,8 +4,11 @@
 #include "forms/core/color_panel.h"
 #include "forms/core/command_button.h"
 #include "forms/core/error.h"
+#include "forms/core/list_box.h"
 #include "forms/core/message_box.h"
 #include "forms/core/picture_box.h"
+#include "forms/core/scroll_bar.h"
+#include "forms/core/text_box.h"
 #include "forms/terminal/memory_backend.h"
 #include "support/screen_fixture.h"
 
@@ -84,6 +87,56 @@ TEST_F(FormTest, KeysGoWhereTheyBelong) {
   EXPECT_EQ(form->ActiveControl(), &form->cancel);
   screen->Key(key::Enter, 13);
   EXPECT_EQ(Run(), "cancel ");
+}
+
+// One control of each kind that takes keys, without default or cancel buttons.
+class KindsForm final : public forms::Form {
+ public:
+  KindsForm() : forms::Form("frmKinds", 0, 0, 40, 14) {
+    Add<forms::CommandButton>("cmd").Move(0, 0, 10, 3);
+    auto& list = Add<forms::ListBox>("lst");
+    list.Move(0, 3, 12, 5);
+    list.AddEntry("x-ray");
+    Add<forms::ListBox>("lstEmpty").Move(12, 0, 12, 3);
+    Add<forms::TextBox>("txt").Move(12, 3, 12, 5);
+    auto& line = Add<forms::TextBox>("txtLine");
+    line.SetMultiLine(false);
+    line.Move(24, 3, 12, 3);
+    auto& bar = Add<forms::VScrollBar>("vsc");
+    bar.Move(37, 0, 1, 10);
+    bar.SetTabStop(true);
+    Add<forms::PictureBox>("pct").Move(0, 9, 10, 3);
+  }
+};
+
+using ControlKeysTest = testing_support::ScreenFixture;
+
+TEST_F(ControlKeysTest, HandleKeyTellsWhetherTheFormOrTheFocusedControlTookTheKey) {
+  using namespace forms;
+  auto& form = ShowForm<KindsForm>();
+  const int f5 = key::F1 + 4;
+  struct Case {
+    const char* control;
+    int key, ch, shift;
+    bool taken;
+  } cases[] = {
+      {"cmd", key::Space, ' ', 0, true},  {"cmd", 'X', 'x', 0, false},
+      {"cmd", key::Up, 0, 0, false},      {"cmd", key::Tab, 9, 0, true},  // the form moves on
+      {"lst", 'X', 'x', 0, true},         {"lst", key::Up, 0, 0, true},
+      {"lst", f5, 0, 0, false},           {"lst", 'X', 24, shift::Ctrl, false},
+      {"lst", key::Escape, 27, 0, false}, {"lstEmpty", key::Down, 0, 0, false},
+      {"txt", 'X', 'x', 0, true},         {"txt", key::Up, 0, 0, true},
+      {"txt", f5, 0, 0, false},           {"txt", 'X', 0, shift::Alt, false},
+      {"txtLine", key::Up, 0, 0, false},  {"txtLine", key::Enter, 13, 0, false},
+      {"txtLine", key::Left, 0, 0, true}, {"vsc", key::Down, 0, 0, true},
+      {"vsc", 'X', 'x', 0, false},        {"pct", f5, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    for (auto& control : form.Controls())
+      if (control->Name() == c.control) control->SetFocus();
+    EXPECT_EQ(form.HandleKey(InputEvent::Key(c.key, c.ch, c.shift)), c.taken)
+        << c.control << " " << c.key;
+  }
 }
 
 TEST_F(FormTest, TheOnlyTabStopGetsTab) {
