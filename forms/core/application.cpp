@@ -226,9 +226,17 @@ void Application::DispatchMouse(const InputEvent& ev) {
   Control* c = f->ControlAt(ev.x, ev.y);
   if (!c || !c->Enabled()) return;
   if (c->CanFocus()) c->SetFocus();
+  // The control holds the moves and the release while its handlers run (one may open a modal
+  // form, whose loop reads them). A press it does not take leaves them with the control that
+  // held them, while that one's form is loaded.
+  Form* const heldForm = captureForm_;
+  Control* const held = capture_;
   captureForm_ = f;
   capture_ = c;
-  deliver(*c, *f, InputKind::MouseDown, dbl);
+  if (deliver(*c, *f, InputKind::MouseDown, dbl) || capture_ != c) return;
+  const bool keep = heldForm && heldForm->Loaded();
+  captureForm_ = keep ? heldForm : nullptr;
+  capture_ = keep ? held : nullptr;
 }
 
 }  // namespace forms

@@ -97,7 +97,7 @@ class Application {
   Presenter presenter_;
   bool dirty_ = true;
   int depth_ = 0;
-  // The control a mouse press went to; it gets the moves and the release.
+  // The control that took the last mouse press; it gets the moves and the release.
   Form* captureForm_ = nullptr;
   Control* capture_ = nullptr;
   int lastPressX_ = -1, lastPressY_ = -1;

@@ -160,6 +160,44 @@ TEST_F(FormTest, MouseReleaseReachesThePressedControlInItsOwnCells) {
   EXPECT_EQ(Run(), "ok ");
 }
 
+// A list of ten names (its bar at screen column 11, rows 2 to 5) beside a text box.
+class ListAndTextForm final : public forms::Form {
+ public:
+  ListAndTextForm()
+      : forms::Form("frmListText", 0, 0, 40, 12),
+        list(Add<forms::ListBox>("lst")),
+        text(Add<forms::TextBox>("txt")) {
+    list.Move(0, 0, 12, 6);
+    for (const char* name : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}) list.AddEntry(name);
+    text.Move(14, 0, 10, 5);
+  }
+  forms::ListBox& list;
+  forms::TextBox& text;
+};
+
+using MouseCaptureTest = testing_support::ScreenFixture;
+
+// A right press on the text box while the list's thumb is dragged must not take the drag's
+// release away from the list, or the list would go on dragging after a later press.
+TEST_F(MouseCaptureTest, APressNoControlTakesLeavesTheGestureWithTheControlThatTookItsPress) {
+  using forms::InputEvent, forms::InputKind, forms::button::Left, forms::button::Right;
+  auto& form = ShowForm<ListAndTextForm>();
+  auto run = [&](std::initializer_list<InputEvent> events) {
+    for (const InputEvent& ev : events) screen->Push(ev);
+    forms::App().Run();
+  };
+  run({InputEvent::Mouse(InputKind::MouseDown, Left, 11, 3),  // the thumb
+       InputEvent::Mouse(InputKind::MouseDown, Right, 17, 3),
+       InputEvent::Mouse(InputKind::MouseMove, Left | Right, 11, 9)});
+  EXPECT_EQ(form.list.TopIndex(), 6);  // still dragged to the end
+  run({InputEvent::Mouse(InputKind::MouseUp, Left, 11, 9),
+       InputEvent::Mouse(InputKind::MouseUp, Right, 11, 9),
+       InputEvent::Mouse(InputKind::MouseDown, Left, 11, 2),  // the up arrow
+       InputEvent::Mouse(InputKind::MouseMove, Left, 11, 9)});
+  EXPECT_EQ(form.list.TopIndex(), 5);  // one line up, and the move drags nothing
+  run({InputEvent::Mouse(InputKind::MouseUp, Left, 11, 9)});
+}
+
 TEST_F(FormTest, PicturePrintIsCutAtTheEdges) {
   auto& pct = form->pct;
   pct.SetForeColor(4);
