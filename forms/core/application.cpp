@@ -188,16 +188,16 @@ Form* Application::FormAt(int x, int y) const {
 }
 
 void Application::DispatchMouse(const InputEvent& ev) {
-  auto deliver = [&](Control& c, Form& f, InputKind kind, bool dbl) {
+  auto deliver = [&](Control& c, Form& f, bool dbl) {
     Rect area, clip;
     f.Place(c, area, clip);
-    return c.OnMouse({kind, ev.button, ev.shift, ev.x - area.left, ev.y - area.top, dbl});
+    return c.OnMouse(MouseInfo::Of(ev, area.left, area.top, dbl));
   };
   if (ev.kind == InputKind::MouseMove || ev.kind == InputKind::MouseUp) {
     Form* f = captureForm_;
     Control* c = capture_;
     if (ev.kind == InputKind::MouseUp) captureForm_ = nullptr, capture_ = nullptr;
-    if (f && c && f->Loaded()) deliver(*c, *f, ev.kind, false);
+    if (f && c && f->Loaded()) deliver(*c, *f, false);
     return;
   }
   Form* f = FormAt(ev.x, ev.y);
@@ -233,7 +233,7 @@ void Application::DispatchMouse(const InputEvent& ev) {
   Control* const held = capture_;
   captureForm_ = f;
   capture_ = c;
-  if (deliver(*c, *f, InputKind::MouseDown, dbl) || capture_ != c) return;
+  if (deliver(*c, *f, dbl) || capture_ != c) return;
   const bool keep = heldForm && heldForm->Loaded();
   captureForm_ = keep ? heldForm : nullptr;
   capture_ = keep ? held : nullptr;

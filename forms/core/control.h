@@ -14,6 +14,11 @@ struct MouseInfo {
   InputKind kind = InputKind::MouseDown;
   int button = 0, shift = 0, x = 0, y = 0;
   bool doubleClick = false;
+
+  // A mouse event as the control whose top-left cell stands at (left, top) sees it.
+  static MouseInfo Of(const InputEvent& ev, int left = 0, int top = 0, bool doubleClick = false) {
+    return {ev.kind, ev.button, ev.shift, ev.x - left, ev.y - top, doubleClick};
+  }
 };
 
 // Base of every control: position in its form's interior, visibility, colours, focus.

@@ -150,11 +150,8 @@ TEST_F(FormTest, MouseReleaseReachesThePressedControlInItsOwnCells) {
   // The picture box's interior starts at screen (3, 5).
   screen->Click(5, 7);
   EXPECT_EQ(Run(), "mouse2,2 ");
-  forms::InputEvent ev;
-  ev.kind = forms::InputKind::MouseDown, ev.button = 1, ev.x = 3, ev.y = 5;
-  screen->Push(ev);
-  ev.kind = forms::InputKind::MouseUp, ev.x = 1, ev.y = 3;
-  screen->Push(ev);
+  screen->Push(forms::InputEvent::Press(3, 5));
+  screen->Push(forms::InputEvent::Release(1, 3));
   EXPECT_EQ(Run(), "mouse-2,-2 ");
   screen->Click(6, 2);  // a button click
   EXPECT_EQ(Run(), "ok ");
@@ -180,22 +177,20 @@ using MouseCaptureTest = testing_support::ScreenFixture;
 // A right press on the text box while the list's thumb is dragged must not take the drag's
 // release away from the list, or the list would go on dragging after a later press.
 TEST_F(MouseCaptureTest, APressNoControlTakesLeavesTheGestureWithTheControlThatTookItsPress) {
-  using forms::InputEvent, forms::InputKind, forms::button::Left, forms::button::Right;
+  using forms::InputEvent, forms::button::Left, forms::button::Right;
   auto& form = ShowForm<ListAndTextForm>();
   auto run = [&](std::initializer_list<InputEvent> events) {
     for (const InputEvent& ev : events) screen->Push(ev);
     forms::App().Run();
   };
-  run({InputEvent::Mouse(InputKind::MouseDown, Left, 11, 3),  // the thumb
-       InputEvent::Mouse(InputKind::MouseDown, Right, 17, 3),
-       InputEvent::Mouse(InputKind::MouseMove, Left | Right, 11, 9)});
+  run({InputEvent::Press(11, 3),  // the thumb
+       InputEvent::Press(17, 3, Right), InputEvent::Move(11, 9, Left | Right)});
   EXPECT_EQ(form.list.TopIndex(), 6);  // still dragged to the end
-  run({InputEvent::Mouse(InputKind::MouseUp, Left, 11, 9),
-       InputEvent::Mouse(InputKind::MouseUp, Right, 11, 9),
-       InputEvent::Mouse(InputKind::MouseDown, Left, 11, 2),  // the up arrow
-       InputEvent::Mouse(InputKind::MouseMove, Left, 11, 9)});
+  run({InputEvent::Release(11, 9), InputEvent::Release(11, 9, Right),
+       InputEvent::Press(11, 2),  // the up arrow
+       InputEvent::Move(11, 9)});
   EXPECT_EQ(form.list.TopIndex(), 5);  // one line up, and the move drags nothing
-  run({InputEvent::Mouse(InputKind::MouseUp, Left, 11, 9)});
+  run({InputEvent::Release(11, 9)});
 }
 
 TEST_F(FormTest, PicturePrintIsCutAtTheEdges) {
