@@ -1,6 +1,7 @@
 #include "forms/core/command_button.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "forms/core/application.h"
 #include "forms/core/draw.h"
@@ -74,8 +75,7 @@ bool CommandButton::OnMouse(const MouseInfo& m) {
     return true;
   }
   if (m.kind != InputKind::MouseUp) return false;
-  bool was = pressed_;
-  pressed_ = false;
+  const bool was = std::exchange(pressed_, false);
   Changed();
   if (was && inside && Enabled() && m.button == button::Left) DoClick();
   return was;

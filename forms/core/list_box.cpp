@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <utility>
 
 #include "forms/core/application.h"
 #include "forms/core/code_page.h"
@@ -254,11 +255,7 @@ int ListBox::ItemAtRow(int y, bool clamp) const {
 }
 
 bool ListBox::OnMouse(const MouseInfo& m) {
-  if (m.kind == InputKind::MouseUp) {
-    const bool dragging = drag_ != Drag::None;
-    drag_ = Drag::None;
-    return dragging;
-  }
+  if (m.kind == InputKind::MouseUp) return std::exchange(drag_, Drag::None) != Drag::None;
   if (m.kind == InputKind::MouseMove) {
     if (drag_ == Drag::Thumb)
       ScrollTo(Bar().ValueAt(m.x, m.y));

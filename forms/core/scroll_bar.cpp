@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "forms/core/error.h"
 #include "forms/core/form.h"
@@ -101,11 +102,7 @@ bool VScrollBar::OnMouse(const MouseInfo& m) {
   const Rect r = area.Intersect(clip);
   const BarGeometry bar = Geometry(r.bottom - r.top);
   const int at = m.y - (r.top - area.top);  // from the first row Draw shows
-  if (m.kind == InputKind::MouseUp) {
-    const bool dragging = dragging_;
-    dragging_ = false;
-    return dragging;
-  }
+  if (m.kind == InputKind::MouseUp) return std::exchange(dragging_, false);
   if (m.kind == InputKind::MouseMove) {
     if (dragging_ && bar.Track() > 0) SetValue(bar.ValueAt(at));
     return dragging_;

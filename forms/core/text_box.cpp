@@ -1,6 +1,7 @@
 #include "forms/core/text_box.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "forms/core/application.h"
 #include "forms/core/code_page.h"
@@ -265,11 +266,7 @@ bool TextBox::OnMouse(const MouseInfo& m) {
     return PosAt(top_ + std::clamp(m.y - 1, -1, TextRows()),
                  left_ + std::clamp(m.x - 1, -1, TextColumns()));
   };
-  if (m.kind == InputKind::MouseUp) {
-    const bool dragging = drag_ != Drag::None;
-    drag_ = Drag::None;
-    return dragging;
-  }
+  if (m.kind == InputKind::MouseUp) return std::exchange(drag_, Drag::None) != Drag::None;
   if (m.kind == InputKind::MouseMove) {
     if (drag_ == Drag::Text)
       MoveCaret(posAt(), true);
