@@ -23,7 +23,8 @@ BarPart BarGeometry::PartAt(int at) const {
   return BarPart::Thumb;
 }
 
-// Rounds to the nearest value, so that the thumb dragged to a cell stays on it.
+// Rounds to the nearest value. ThumbCell rounds down, so the thumb drawn for that value can
+// stand one cell before `at`.
 int BarGeometry::ValueAt(int at) const {
   const int track = Track();
   if (track <= 1 || max == min) return value;
