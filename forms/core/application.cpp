@@ -133,15 +133,19 @@ void Application::Repaint() {
   if (backend_) presenter_.Present(grid_, *backend_);
 }
 
+bool Application::Step() {
+  FreeUnloaded();
+  if (dirty_) Repaint();
+  std::optional<InputEvent> ev;
+  if (backend_) ev = backend_->NextInput();
+  if (!ev) return false;
+  Dispatch(*ev);
+  return true;
+}
+
 void Application::Run() {
-  while (AnyLoaded()) {
-    FreeUnloaded();
-    if (dirty_) Repaint();
-    if (!backend_) break;
-    auto ev = backend_->NextInput();
-    if (!ev) break;
-    Dispatch(*ev);
-  }
+  bool input = true;
+  while (input && AnyLoaded()) input = Step();
   FreeUnloaded();
   if (dirty_ && backend_) Repaint();
 }
@@ -150,16 +154,10 @@ void Application::RunModal(Form& form) {
   modal_.push_back(&form);
   ++depth_;
   while (form.Loaded() && form.Visible()) {
-    if (dirty_) Repaint();
-    std::optional<InputEvent> ev;
-    if (backend_) ev = backend_->NextInput();
-    if (!ev) {
-      // No input will come: the dialog is cancelled, as Esc would.
-      if (CommandButton* cancel = form.CancelButton()) cancel->DoClick();
-      if (form.Loaded() && form.Visible()) form.Hide();
-      continue;
-    }
-    Dispatch(*ev);
+    if (Step()) continue;
+    // No input will come: the dialog is cancelled, as Esc would.
+    if (CommandButton* cancel = form.CancelButton()) cancel->DoClick();
+    if (form.Loaded() && form.Visible()) form.Hide();
   }
   --depth_;
   modal_.erase(std::find(modal_.begin(), modal_.end(), &form));
@@ -172,6 +170,7 @@ void Application::Dispatch(const InputEvent& ev) {
       dirty_ = true;
       break;
     case InputKind::Key:
+      // A key that neither the form nor its focused control takes is dropped.
       if (Form* f = ActiveForm()) f->HandleKey(ev);
       break;
     default:
@@ -189,16 +188,16 @@ Form* Application::FormAt(int x, int y) const {
 }
 
 void Application::DispatchMouse(const InputEvent& ev) {
-  auto deliver = [&](Control& c, Form& f, InputKind kind, bool dbl) {
+  auto deliver = [&](Control& c, Form& f, bool dbl) {
     Rect area, clip;
     f.Place(c, area, clip);
-    c.OnMouse({kind, ev.button, ev.shift, ev.x - area.left, ev.y - area.top, dbl});
+    return c.OnMouse(MouseInfo::Of(ev, area.left, area.top, dbl));
   };
   if (ev.kind == InputKind::MouseMove || ev.kind == InputKind::MouseUp) {
     Form* f = captureForm_;
     Control* c = capture_;
     if (ev.kind == InputKind::MouseUp) captureForm_ = nullptr, capture_ = nullptr;
-    if (f && c && f->Loaded()) deliver(*c, *f, ev.kind, false);
+    if (f && c && f->Loaded()) deliver(*c, *f, false);
     return;
   }
   Form* f = FormAt(ev.x, ev.y);
@@ -227,9 +226,17 @@ void Application::DispatchMouse(const InputEvent& ev) {
   Control* c = f->ControlAt(ev.x, ev.y);
   if (!c || !c->Enabled()) return;
   if (c->CanFocus()) c->SetFocus();
+  // The control holds the moves and the release while its handlers run (one may open a modal
+  // form, whose loop reads them). A press it does not take leaves them with the control that
+  // held them, while that one's form is loaded.
+  Form* const heldForm = captureForm_;
+  Control* const held = capture_;
   captureForm_ = f;
   capture_ = c;
-  deliver(*c, *f, InputKind::MouseDown, dbl);
+  if (deliver(*c, *f, dbl) || capture_ != c) return;
+  const bool keep = heldForm && heldForm->Loaded();
+  captureForm_ = keep ? heldForm : nullptr;
+  capture_ = keep ? held : nullptr;
 }
 
 }  // namespace forms

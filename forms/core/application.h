@@ -78,7 +78,11 @@ class Application {
 
  private:
   void Compose();
+  // Frees the unloaded forms when no modal loop is running (no handler is then on the stack).
   void FreeUnloaded();
+  // One turn of every event loop: frees what it may, shows what changed, then waits for one
+  // input and dispatches it. False when no input will ever come.
+  bool Step();
   void DispatchMouse(const InputEvent& ev);
   Form* FormAt(int x, int y) const;
 
@@ -93,7 +97,7 @@ class Application {
   Presenter presenter_;
   bool dirty_ = true;
   int depth_ = 0;
-  // The control a mouse press went to; it gets the moves and the release.
+  // The control that took the last mouse press; it gets the moves and the release.
   Form* captureForm_ = nullptr;
   Control* capture_ = nullptr;
   int lastPressX_ = -1, lastPressY_ = -1;

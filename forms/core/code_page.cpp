@@ -125,21 +125,15 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-std::string ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char c : bytes) AppendUtf8(out, Glyph(static_cast<uint8_t>(c)));
-  return out;
-}
-
 namespace {
 
-// Calls emit with each code point of text as TextToUtf8 writes it.
+// Calls emit with the code point each byte of text shows as, glyph by glyph; with linesAsLf,
+// CR, LF and CR LF each give one LF instead.
 template <class Emit>
-void ForEachTextPoint(std::string_view text, Emit emit) {
+void ForEachPoint(std::string_view text, bool linesAsLf, Emit emit) {
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<uint8_t>(text[i]);
-    if (c == '\r' || c == '\n') {
+    if (linesAsLf && (c == '\r' || c == '\n')) {
       if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
       emit(U'\n');
     } else {
@@ -148,18 +142,26 @@ void ForEachTextPoint(std::string_view text, Emit emit) {
   }
 }
 
+std::string PointsToUtf8(std::string_view text, bool linesAsLf, size_t size) {
+  std::string out;
+  out.reserve(size);
+  ForEachPoint(text, linesAsLf, [&](char32_t cp) { AppendUtf8(out, cp); });
+  return out;
+}
+
 }  // namespace
 
+std::string ToUtf8(std::string_view bytes) {
+  return PointsToUtf8(bytes, false, bytes.size());
+}
+
 std::string TextToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(TextUtf8Size(text));
-  ForEachTextPoint(text, [&](char32_t cp) { AppendUtf8(out, cp); });
-  return out;
+  return PointsToUtf8(text, true, TextUtf8Size(text));
 }
 
 size_t TextUtf8Size(std::string_view text) {
   size_t size = 0;
-  ForEachTextPoint(text, [&](char32_t cp) { size += cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3; });
+  ForEachPoint(text, true, [&](char32_t cp) { size += cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3; });
   return size;
 }
 

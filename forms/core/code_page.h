@@ -10,11 +10,11 @@ namespace forms {
 // The glyph every byte of the DOS code page is shown as; control bytes have visible glyphs too.
 char32_t Glyph(uint8_t byte);
 
-// Text of the code page turned into UTF-8 glyph by glyph.
+// Text of the code page turned into UTF-8 glyph by glyph, CR and LF included.
 std::string ToUtf8(std::string_view bytes);
 
-// Lines of text turned into UTF-8 as a clipboard or a text file wants them: CR, LF and CR LF
-// each become one LF, every other byte its glyph.
+// Lines of text turned into UTF-8 as a clipboard or a text file wants them: as ToUtf8 does,
+// except that CR, LF and CR LF each become one LF.
 std::string TextToUtf8(std::string_view text);
 // The size TextToUtf8 gives, without building it.
 size_t TextUtf8Size(std::string_view text);

@@ -1,6 +1,7 @@
 #include "forms/core/command_button.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "forms/core/application.h"
 #include "forms/core/draw.h"
@@ -58,21 +59,26 @@ void CommandButton::Draw(Grid& g, const Rect& area, const Rect& clip) const {
   }
 }
 
-void CommandButton::OnKey(const InputEvent& ev) {
-  if (ev.keyCode == key::Space && Enabled()) DoClick();
+bool CommandButton::OnKey(const InputEvent& ev) {
+  if (ev.keyCode != key::Space || !Enabled()) return false;
+  DoClick();
+  return true;
 }
 
-void CommandButton::OnMouse(const MouseInfo& m) {
+// A button takes every press, so that it is drawn pressed until the release; a release of the
+// left button over it clicks it.
+bool CommandButton::OnMouse(const MouseInfo& m) {
   bool inside = m.x >= 0 && m.y >= 0 && m.x < Width() && m.y < Height();
   if (m.kind == InputKind::MouseDown) {
     pressed_ = true;
     Changed();
-  } else if (m.kind == InputKind::MouseUp) {
-    bool was = pressed_;
-    pressed_ = false;
-    Changed();
-    if (was && inside && Enabled() && m.button == button::Left) DoClick();
+    return true;
   }
+  if (m.kind != InputKind::MouseUp) return false;
+  const bool was = std::exchange(pressed_, false);
+  Changed();
+  if (was && inside && Enabled() && m.button == button::Left) DoClick();
+  return was;
 }
 
 }  // namespace forms

@@ -20,8 +20,8 @@ class CommandButton final : public Control {
   std::function<void(int index)> Click;
 
   void Draw(Grid& grid, const Rect& area, const Rect& clip) const override;
-  void OnKey(const InputEvent& ev) override;
-  void OnMouse(const MouseInfo& m) override;
+  bool OnKey(const InputEvent& ev) override;
+  bool OnMouse(const MouseInfo& m) override;
 
  private:
   std::string caption_;

@@ -14,6 +14,11 @@ struct MouseInfo {
   InputKind kind = InputKind::MouseDown;
   int button = 0, shift = 0, x = 0, y = 0;
   bool doubleClick = false;
+
+  // A mouse event as the control whose top-left cell stands at (left, top) sees it.
+  static MouseInfo Of(const InputEvent& ev, int left = 0, int top = 0, bool doubleClick = false) {
+    return {ev.kind, ev.button, ev.shift, ev.x - left, ev.y - top, doubleClick};
+  }
 };
 
 // Base of every control: position in its form's interior, visibility, colours, focus.
@@ -61,9 +66,11 @@ class Control {
   // What the forms core calls; concrete controls override them.
   virtual void Draw(Grid& grid, const Rect& area, const Rect& clip) const = 0;
   virtual bool CanFocus() const { return tabStop_ && visible_ && enabled_; }
-  // A key the form did not take itself; returns whether the control used it.
-  virtual void OnKey(const InputEvent&) {}
-  virtual void OnMouse(const MouseInfo&) {}
+  // A key the form did not take itself; returns whether the control took it.
+  virtual bool OnKey(const InputEvent&) { return false; }
+  // A mouse input; returns whether the control took it. The control that takes a press gets
+  // the moves and the release that follow it.
+  virtual bool OnMouse(const MouseInfo&) { return false; }
   // Wheel notches over the control: negative up, positive down. False: not taken.
   virtual bool OnWheel(int) { return false; }
   // A vertical scroll bar placed right of the interior stands in the form's border.

@@ -193,32 +193,34 @@ bool Form::ClickAccessKey(int keyCode) {
   return false;
 }
 
-void Form::HandleKey(const InputEvent& ev) {
+bool Form::HandleKey(const InputEvent& ev) {
   if ((ev.shift & shift::Alt) && ev.keyCode != 0) {
     if (ev.keyCode == key::F1 + 3 && controlBox_) {  // Alt+F4 closes through the control menu
       App().Unload(*this);
-      return;
+      return true;
     }
-    if (ClickAccessKey(ev.keyCode)) return;
+    if (ClickAccessKey(ev.keyCode)) return true;
   }
   auto* focusedButton = dynamic_cast<CommandButton*>(active_);
-  if (ev.keyCode == key::Escape && (ev.shift & shift::Alt) == 0 && cancel_) {
-    if (cancel_->Visible() && cancel_->Enabled()) cancel_->DoClick();
-    return;
-  }
+  auto click = [](CommandButton& b) {
+    b.DoClick();
+    return true;
+  };
+  if (ev.keyCode == key::Escape && (ev.shift & shift::Alt) == 0 && cancel_)
+    return cancel_->Visible() && cancel_->Enabled() && click(*cancel_);
   if (ev.keyCode == key::Enter) {
-    if (focusedButton && focusedButton->Enabled()) return focusedButton->DoClick();
-    if (default_ && default_->Visible() && default_->Enabled()) return default_->DoClick();
+    if (focusedButton && focusedButton->Enabled()) return click(*focusedButton);
+    if (default_ && default_->Visible() && default_->Enabled()) return click(*default_);
   }
   if (ev.keyCode == key::Tab && (ev.shift & (shift::Ctrl | shift::Alt)) == 0) {
     auto stops = TabStops();
     bool alone = stops.size() == 1 && stops[0] == active_;
     if (!alone) {
       FocusNext(active_, ev.shift & shift::Shift);
-      return;
+      return true;
     }
   }
-  if (active_ && active_->Visible() && active_->Enabled()) active_->OnKey(ev);
+  return active_ && active_->Visible() && active_->Enabled() && active_->OnKey(ev);
 }
 
 }  // namespace forms

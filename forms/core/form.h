@@ -77,7 +77,9 @@ class Form {
   void Place(const Control& c, Rect& area, Rect& clip) const;
   Control* ControlAt(int x, int y) const;
   void Draw(Grid& grid, bool active) const;
-  void HandleKey(const InputEvent& ev);
+  // Offers a key to the form (its access keys, Esc, Enter, Tab), then to the focused control;
+  // returns whether either took it.
+  bool HandleKey(const InputEvent& ev);
   std::vector<Control*> TabStops() const;
   void MarkLoaded(bool v) { loaded_ = v; }
   void SetVisibleFlag(bool v) { visible_ = v; }

@@ -2,53 +2,48 @@
 
 #include <algorithm>
 
-#include "forms/core/application.h"
-
 namespace forms {
+namespace {
 
-int InnerScrollBar::ThumbCell() const {
-  if (Track() <= 1 || max <= 0) return 0;
-  long cell = static_cast<long>(std::clamp(value, 0, max)) * (Track() - 1) / max;
-  return static_cast<int>(cell);
+InnerScrollBar Make(bool vertical, int x, int y, int view, int total, int first) {
+  InnerScrollBar bar;
+  bar.vertical = vertical;
+  bar.x = x;
+  bar.y = y;
+  bar.geometry = {view, 0, std::max(0, total - view), first};
+  return bar;
+}
+
+}  // namespace
+
+InnerScrollBar InnerScrollBar::Vertical(const Control& owner, int view, int total, int first) {
+  return Make(true, owner.Width() - 2, 1, view, total, first);
+}
+
+InnerScrollBar InnerScrollBar::Horizontal(const Control& owner, int view, int total, int first) {
+  return Make(false, 1, owner.Height() - 2, view, total, first);
 }
 
 int InnerScrollBar::Along(int px, int py) const {
   int across = vertical ? px - x : py - y;
   int along = vertical ? py - y : px - x;
-  if (across != 0 || along < 0 || along >= length) return -1;
-  return along;
+  return across == 0 ? along : -1;
 }
 
 void InnerScrollBar::Draw(Grid& g, int originX, int originY, const Rect& clip) const {
-  if (length <= 0) return;
-  const ColorPanel& panel = App().Colors();
-  int fg = panel.Get(ColorPanel::ScrollFore), bg = panel.Get(ColorPanel::ScrollBack);
-  auto put = [&](int i, char32_t ch) {
-    int cx = originX + x + (vertical ? 0 : i), cy = originY + y + (vertical ? i : 0);
-    g.Put(cx, cy, ch, fg, bg, clip);
-  };
-  put(0, vertical ? U'▲' : U'◄');
-  for (int i = 1; i < length - 1; ++i) put(i, U'░');
-  if (Track() > 0) put(1 + ThumbCell(), U'█');
-  if (length > 1) put(length - 1, vertical ? U'▼' : U'►');
+  geometry.Draw(g, originX + x, originY + y, vertical, clip);
 }
 
 BarPart InnerScrollBar::PartAt(int px, int py) const {
-  int at = Along(px, py);
-  if (at < 0) return BarPart::None;
-  if (at == 0) return BarPart::LineBack;
-  if (at == length - 1) return BarPart::LineForward;
-  int thumb = 1 + ThumbCell();
-  if (at < thumb) return BarPart::PageBack;
-  if (at > thumb) return BarPart::PageForward;
-  return BarPart::Thumb;
+  return geometry.PartAt(Along(px, py));
+}
+
+int InnerScrollBar::Step(BarPart part) const {
+  return BarStep(part, 1, std::max(1, geometry.length - 1));
 }
 
 int InnerScrollBar::ValueAt(int px, int py) const {
-  if (Track() <= 1 || max <= 0) return value;
-  int cell = std::clamp((vertical ? py - y : px - x) - 1, 0, Track() - 1);
-  long v = (static_cast<long>(max) * cell + (Track() - 1) / 2) / (Track() - 1);
-  return static_cast<int>(std::clamp<long>(v, 0, max));
+  return geometry.ValueAt(vertical ? py - y : px - x);
 }
 
 }  // namespace forms

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace forms {
@@ -34,12 +35,18 @@ struct InputEvent {
   int x = 0, y = 0;    // screen cell for mouse events; new size for Resize
   int64_t timeMs = 0;  // when it happened (double-click detection)
 
+  // A key; charCode is the character byte it types, 0 for none.
   static InputEvent Key(int keyCode, int charCode = 0, int shiftBits = 0) {
     InputEvent ev;
     ev.keyCode = keyCode;
     ev.charCode = charCode;
     ev.shift = shiftBits;
     return ev;
+  }
+  // The key that types byte c: a letter has its capital as key code, and a capital has Shift.
+  static InputEvent Char(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return Key((u >= 'a' && u <= 'z') ? u - 32 : u, u, (u >= 'A' && u <= 'Z') ? shift::Shift : 0);
   }
   static InputEvent Mouse(InputKind kind, int buttonBits, int x, int y, int shiftBits = 0) {
     InputEvent ev;
@@ -50,11 +57,31 @@ struct InputEvent {
     ev.shift = shiftBits;
     return ev;
   }
+  static InputEvent Press(int x, int y, int buttonBits = button::Left, int shiftBits = 0) {
+    return Mouse(InputKind::MouseDown, buttonBits, x, y, shiftBits);
+  }
+  static InputEvent Release(int x, int y, int buttonBits = button::Left, int shiftBits = 0) {
+    return Mouse(InputKind::MouseUp, buttonBits, x, y, shiftBits);
+  }
+  // The pointer moved with buttonBits held.
+  static InputEvent Move(int x, int y, int buttonBits = button::Left, int shiftBits = 0) {
+    return Mouse(InputKind::MouseMove, buttonBits, x, y, shiftBits);
+  }
+  // A press and its release on one cell.
+  static std::array<InputEvent, 2> Click(int x, int y, int buttonBits = button::Left) {
+    return {Press(x, y, buttonBits), Release(x, y, buttonBits)};
+  }
   static InputEvent Resize(int width, int height) {
     InputEvent ev;
     ev.kind = InputKind::Resize;
     ev.x = width;
     ev.y = height;
+    return ev;
+  }
+  // The same event, stamped as happening at timeMs.
+  InputEvent At(int64_t ms) const {
+    InputEvent ev = *this;
+    ev.timeMs = ms;
     return ev;
   }
   bool operator==(const InputEvent&) const = default;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <utility>
 
 #include "forms/core/application.h"
 #include "forms/core/code_page.h"
@@ -129,17 +130,11 @@ std::string ListBox::Text() const {
 }
 
 InnerScrollBar ListBox::Bar() const {
-  InnerScrollBar bar;
-  bar.x = Width() - 2;
-  bar.y = 1;
-  bar.length = Rows();
-  bar.value = top_;
-  bar.max = std::max(0, ListCount() - Rows());
-  return bar;
+  return InnerScrollBar::Vertical(*this, Rows(), ListCount(), top_);
 }
 
 void ListBox::ScrollTo(int top) {
-  top_ = std::clamp(top, 0, std::max(0, ListCount() - Rows()));
+  top_ = std::clamp(top, 0, Bar().Max());
   Changed();
 }
 
@@ -214,13 +209,19 @@ void ListBox::Draw(Grid& g, const Rect& area, const Rect& clip) const {
   if (HasBar()) Bar().Draw(g, area.left, area.top, clip);
 }
 
-void ListBox::OnKey(const InputEvent& ev) {
-  if (ListCount() == 0) return;
+bool ListBox::OnKey(const InputEvent& ev) {
+  if (ListCount() == 0) return false;
   const bool plain = !(ev.shift & (shift::Ctrl | shift::Alt));
-  if (plain && ev.charCode >= ' ' && ev.charCode != 127) return TypeAhead(ev.charCode, ev.timeMs);
-  if (plain && ev.keyCode == key::Backspace) return ShortenPrefix(ev.timeMs);
+  if (plain && ev.charCode >= ' ' && ev.charCode != 127) {
+    TypeAhead(ev.charCode, ev.timeMs);
+    return true;
+  }
+  if (plain && ev.keyCode == key::Backspace) {
+    ShortenPrefix(ev.timeMs);
+    return true;
+  }
   prefix_.clear();
-  if (ev.charCode != 0) return;
+  if (ev.charCode != 0) return false;
   int page = std::max(1, Rows() - 1);
   int sel = SelectedIndex();
   switch (ev.keyCode) {
@@ -243,8 +244,9 @@ void ListBox::OnKey(const InputEvent& ev) {
       Select(ListCount() - 1);
       break;
     default:
-      break;
+      return false;
   }
+  return true;
 }
 
 int ListBox::ItemAtRow(int y, bool clamp) const {
@@ -258,44 +260,33 @@ int ListBox::ItemAtRow(int y, bool clamp) const {
   return i < ListCount() ? i : -1;
 }
 
-void ListBox::OnMouse(const MouseInfo& m) {
-  if (m.kind == InputKind::MouseUp) {
-    drag_ = Drag::None;
-    return;
-  }
+bool ListBox::OnMouse(const MouseInfo& m) {
+  if (m.kind == InputKind::MouseUp) return std::exchange(drag_, Drag::None) != Drag::None;
   if (m.kind == InputKind::MouseMove) {
     if (drag_ == Drag::Thumb)
       ScrollTo(Bar().ValueAt(m.x, m.y));
     else if (drag_ == Drag::Items && ListCount() > 0)
       Select(ItemAtRow(m.y, true));
-    return;
+    return drag_ != Drag::None;
   }
-  if (m.kind != InputKind::MouseDown || m.button != button::Left) return;
+  if (m.kind != InputKind::MouseDown || m.button != button::Left) return false;
   prefix_.clear();
-  if (HasBar()) {
-    int page = std::max(1, Rows() - 1);
-    switch (Bar().PartAt(m.x, m.y)) {
-      case BarPart::LineBack:
-        return ScrollTo(top_ - 1);
-      case BarPart::LineForward:
-        return ScrollTo(top_ + 1);
-      case BarPart::PageBack:
-        return ScrollTo(top_ - page);
-      case BarPart::PageForward:
-        return ScrollTo(top_ + page);
-      case BarPart::Thumb:
-        drag_ = Drag::Thumb;
-        return;
-      case BarPart::None:
-        break;
-    }
+  const BarPart part = HasBar() ? Bar().PartAt(m.x, m.y) : BarPart::None;
+  if (part == BarPart::Thumb) {
+    drag_ = Drag::Thumb;
+    return true;
   }
-  if (m.x < 1 || m.x >= Width() - 1) return;
+  if (part != BarPart::None) {
+    ScrollTo(top_ + Bar().Step(part));
+    return true;
+  }
+  if (m.x < 1 || m.x >= Width() - 1) return false;
   int i = ItemAtRow(m.y, false);
-  if (i < 0) return;
+  if (i < 0) return false;
   Select(i);
   drag_ = Drag::Items;
   if (m.doubleClick && DoubleClick) DoubleClick();
+  return true;
 }
 
 bool ListBox::OnWheel(int notches) {

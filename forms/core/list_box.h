@@ -50,8 +50,8 @@ class ListBox final : public Control {
   std::function<void()> DoubleClick;
 
   void Draw(Grid& grid, const Rect& area, const Rect& clip) const override;
-  void OnKey(const InputEvent& ev) override;
-  void OnMouse(const MouseInfo& m) override;
+  bool OnKey(const InputEvent& ev) override;
+  bool OnMouse(const MouseInfo& m) override;
   bool OnWheel(int notches) override;
 
  private:

@@ -63,14 +63,20 @@ void PictureBox::Draw(Grid& g, const Rect& area, const Rect& clip) const {
     }
 }
 
-void PictureBox::OnKey(const InputEvent& ev) {
+// The box raises its own key events for every key.
+bool PictureBox::OnKey(const InputEvent& ev) {
   if (ev.charCode && KeyPress) KeyPress(ev.charCode);
   // A KeyPress handler may have unloaded the form: its key-up is then never delivered.
   if (KeyUp && Parent().Loaded()) KeyUp(ev.keyCode, ev.shift);
+  return true;
 }
 
-void PictureBox::OnMouse(const MouseInfo& m) {
-  if (m.kind == InputKind::MouseUp && MouseUp) MouseUp(m.button, m.shift, m.x, m.y);
+// The box takes every press, so that the release that ends it raises MouseUp.
+bool PictureBox::OnMouse(const MouseInfo& m) {
+  if (m.kind == InputKind::MouseDown) return true;
+  if (m.kind != InputKind::MouseUp) return false;
+  if (MouseUp) MouseUp(m.button, m.shift, m.x, m.y);
+  return true;
 }
 
 }  // namespace forms

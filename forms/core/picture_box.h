@@ -37,8 +37,8 @@ class PictureBox final : public Control {
   const Pixel& At(int x, int y) const { return pixels_[static_cast<size_t>(y) * cols_ + x]; }
 
   void Draw(Grid& grid, const Rect& area, const Rect& clip) const override;
-  void OnKey(const InputEvent& ev) override;
-  void OnMouse(const MouseInfo& m) override;
+  bool OnKey(const InputEvent& ev) override;
+  bool OnMouse(const MouseInfo& m) override;
 
  private:
   void Fit() const;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
-#include "forms/core/application.h"
 #include "forms/core/error.h"
 #include "forms/core/form.h"
 
@@ -59,36 +59,18 @@ void VScrollBar::StepBy(int delta) {
   SetValue(static_cast<int>(std::clamp<long>(target, Low(), High())));
 }
 
-int VScrollBar::ThumbRow(int track) const {
-  if (track <= 1 || High() == Low()) return 0;
-  long pos = static_cast<long>(value_ - min_) * (track - 1) / (max_ - min_);
-  return static_cast<int>(std::clamp<long>(pos, 0, track - 1));
-}
-
-int VScrollBar::ValueAtRow(int row, int track) const {
-  if (track <= 1) return value_;
-  row = std::clamp(row, 0, track - 1);
-  long span = static_cast<long>(max_) - min_;
-  long v = min_ + (span * row + (span >= 0 ? 1 : -1) * (track - 1) / 2) / (track - 1);
-  return static_cast<int>(std::clamp<long>(v, Low(), High()));
+BarGeometry VScrollBar::Geometry(int length) const {
+  return {length, min_, max_, value_};
 }
 
 void VScrollBar::Draw(Grid& g, const Rect& area, const Rect& clip) const {
-  const ColorPanel& panel = App().Colors();
-  int bg = panel.Get(ColorPanel::ScrollBack), fg = panel.Get(ColorPanel::ScrollFore);
-  Rect r = area.Intersect(clip);
-  int h = r.bottom - r.top;
-  if (h <= 0) return;
-  for (int x = r.left; x < r.right; ++x) {
-    g.Put(x, r.top, U'▲', fg, bg, clip);
-    int track = h - 2;
-    for (int i = 0; i < track; ++i) g.Put(x, r.top + 1 + i, U'░', fg, bg, clip);
-    if (track > 0) g.Put(x, r.top + 1 + ThumbRow(track), U'█', fg, bg, clip);
-    if (h > 1) g.Put(x, r.bottom - 1, U'▼', fg, bg, clip);
-  }
+  // The bar's visible height: the form may have cut it to its interior.
+  const Rect r = area.Intersect(clip);
+  const BarGeometry bar = Geometry(r.bottom - r.top);
+  for (int x = r.left; x < r.right; ++x) bar.Draw(g, x, r.top, true, clip);
 }
 
-void VScrollBar::OnKey(const InputEvent& ev) {
+bool VScrollBar::OnKey(const InputEvent& ev) {
   switch (ev.keyCode) {
     case key::Up:
       StepBy(-smallStep_);
@@ -109,36 +91,29 @@ void VScrollBar::OnKey(const InputEvent& ev) {
       SetValue(max_);
       break;
     default:
-      break;
+      return false;
   }
+  return true;
 }
 
-void VScrollBar::OnMouse(const MouseInfo& m) {
-  // The bar's visible height: the form may have cut it to its interior.
+bool VScrollBar::OnMouse(const MouseInfo& m) {
   Rect area, clip;
   Parent().Place(*this, area, clip);
-  Rect r = area.Intersect(clip);
-  int h = r.bottom - r.top, track = h - 2;
-  int y = m.y - (r.top - area.top);
-  if (m.kind == InputKind::MouseUp) {
-    dragging_ = false;
-  } else if (m.kind == InputKind::MouseMove) {
-    if (dragging_ && track > 0) SetValue(ValueAtRow(y - 1, track));
-  } else if (m.kind == InputKind::MouseDown && m.button == button::Left && h > 0) {
-    if (y <= 0) {
-      StepBy(-smallStep_);
-    } else if (y >= h - 1) {
-      StepBy(smallStep_);
-    } else {
-      int thumb = ThumbRow(track);
-      if (y - 1 < thumb)
-        StepBy(-pageStep_);
-      else if (y - 1 > thumb)
-        StepBy(pageStep_);
-      else
-        dragging_ = true;
-    }
+  const Rect r = area.Intersect(clip);
+  const BarGeometry bar = Geometry(r.bottom - r.top);
+  const int at = m.y - (r.top - area.top);  // from the first row Draw shows
+  if (m.kind == InputKind::MouseUp) return std::exchange(dragging_, false);
+  if (m.kind == InputKind::MouseMove) {
+    if (dragging_ && bar.Track() > 0) SetValue(bar.ValueAt(at));
+    return dragging_;
   }
+  if (m.kind != InputKind::MouseDown || m.button != button::Left) return false;
+  const BarPart part = bar.PartAt(at);
+  if (part == BarPart::Thumb)
+    dragging_ = true;
+  else if (part != BarPart::None)
+    StepBy(BarStep(part, smallStep_, pageStep_));
+  return part != BarPart::None;
 }
 
 bool VScrollBar::OnWheel(int notches) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "forms/core/bar_geometry.h"
 #include "forms/core/control.h"
 
 namespace forms {
@@ -25,8 +26,8 @@ class VScrollBar final : public Control {
   std::function<void()> Change;
 
   void Draw(Grid& grid, const Rect& area, const Rect& clip) const override;
-  void OnKey(const InputEvent& ev) override;
-  void OnMouse(const MouseInfo& m) override;
+  bool OnKey(const InputEvent& ev) override;
+  bool OnMouse(const MouseInfo& m) override;
   bool OnWheel(int notches) override;
   bool StandsInBorder() const override { return true; }
 
@@ -35,8 +36,7 @@ class VScrollBar final : public Control {
   int High() const { return min_ < max_ ? max_ : min_; }
   void Force();
   void StepBy(int delta);
-  int ThumbRow(int track) const;
-  int ValueAtRow(int row, int track) const;
+  BarGeometry Geometry(int length) const;
 
   int min_ = 0, max_ = 32767, value_ = 0, smallStep_ = 1, pageStep_ = 1;
   bool dragging_ = false;

@@ -1,6 +1,7 @@
 #include "forms/core/text_box.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "forms/core/application.h"
 #include "forms/core/code_page.h"
@@ -130,8 +131,8 @@ void TextBox::MoveLines(int delta, bool extend) {
 }
 
 void TextBox::ScrollTo(int top, int left) {
-  top_ = std::clamp(top, 0, VBar().max);
-  left_ = std::clamp(left, 0, HBar().max);
+  top_ = std::clamp(top, 0, VBar().Max());
+  left_ = std::clamp(left, 0, HBar().Max());
   Changed();
 }
 
@@ -144,25 +145,12 @@ void TextBox::KeepCaretInView() {
 }
 
 InnerScrollBar TextBox::VBar() const {
-  InnerScrollBar bar;
-  bar.x = Width() - 2;
-  bar.y = 1;
-  bar.length = TextRows();
-  bar.value = top_;
-  bar.max = std::max(0, LineCount() - TextRows());
-  return bar;
+  return InnerScrollBar::Vertical(*this, TextRows(), LineCount(), top_);
 }
 
+// One column past the longest line, so that a caret at its end can be seen.
 InnerScrollBar TextBox::HBar() const {
-  InnerScrollBar bar;
-  bar.vertical = false;
-  bar.x = 1;
-  bar.y = Height() - 2;
-  bar.length = TextColumns();
-  bar.value = left_;
-  // One column past the longest line, so that a caret at its end can be seen.
-  bar.max = std::max(0, longest_ + 1 - TextColumns());
-  return bar;
+  return InnerScrollBar::Horizontal(*this, TextColumns(), longest_ + 1, left_);
 }
 
 void TextBox::Draw(Grid& g, const Rect& area, const Rect& clip) const {
@@ -201,88 +189,84 @@ void TextBox::Draw(Grid& g, const Rect& area, const Rect& clip) const {
   HBar().Draw(g, area.left, area.top, clip);
 }
 
-void TextBox::OnKey(const InputEvent& ev) {
+bool TextBox::OnKey(const InputEvent& ev) {
   const bool shifted = ev.shift & shift::Shift, ctrl = ev.shift & shift::Ctrl;
-  if (ev.shift & shift::Alt) return;
-  if (ev.charCode >= ' ' && ev.charCode != 127 && !ctrl)
-    return SetSelectedText(std::string(1, static_cast<char>(ev.charCode)));
+  if (ev.shift & shift::Alt) return false;
+  if (ev.charCode >= ' ' && ev.charCode != 127 && !ctrl) {
+    SetSelectedText(std::string(1, static_cast<char>(ev.charCode)));
+    return true;
+  }
   if (ctrl && ev.keyCode == 'A') {
     anchor_ = 0;
-    return MoveCaret(static_cast<int>(text_.size()), true);
+    MoveCaret(static_cast<int>(text_.size()), true);
+    return true;
   }
   const int line = LineOf(caret_);
   if (!multiLine_ &&
       (ev.keyCode == key::Up || ev.keyCode == key::Down || ev.keyCode == key::PageUp ||
        ev.keyCode == key::PageDown || ev.keyCode == key::Enter))
-    return;
+    return false;
   switch (ev.keyCode) {
     case key::Left:
-      return MoveCaret(PrevPos(caret_), shifted);
+      MoveCaret(PrevPos(caret_), shifted);
+      break;
     case key::Right:
-      return MoveCaret(NextPos(caret_), shifted);
+      MoveCaret(NextPos(caret_), shifted);
+      break;
     case key::Up:
-      return MoveLines(-1, shifted);
+      MoveLines(-1, shifted);
+      break;
     case key::Down:
-      return MoveLines(1, shifted);
+      MoveLines(1, shifted);
+      break;
     case key::PageUp:
-      return MoveLines(-std::max(1, TextRows()), shifted);
+      MoveLines(-std::max(1, TextRows()), shifted);
+      break;
     case key::PageDown:
-      return MoveLines(std::max(1, TextRows()), shifted);
+      MoveLines(std::max(1, TextRows()), shifted);
+      break;
     case key::Home:
-      return MoveCaret(ctrl ? 0 : starts_[line], shifted);
+      MoveCaret(ctrl ? 0 : starts_[line], shifted);
+      break;
     case key::End:
-      return MoveCaret(ctrl ? static_cast<int>(text_.size()) : ends_[line], shifted);
+      MoveCaret(ctrl ? static_cast<int>(text_.size()) : ends_[line], shifted);
+      break;
     case key::Enter:
-      return SetSelectedText("\r\n");
+      SetSelectedText("\r\n");
+      break;
     case key::Backspace:
       if (SelectionLength() == 0) anchor_ = PrevPos(caret_);
-      return SetSelectedText("");
+      SetSelectedText("");
+      break;
     case key::Delete:
       if (SelectionLength() == 0) anchor_ = NextPos(caret_);
-      return SetSelectedText("");
+      SetSelectedText("");
+      break;
     default:
-      return;
+      return false;
   }
+  return true;
 }
 
 void TextBox::PressOnBar(const InnerScrollBar& bar, BarPart part) {
-  int page = std::max(1, (bar.vertical ? TextRows() : TextColumns()) - 1);
-  int step = 0;
-  switch (part) {
-    case BarPart::LineBack:
-      step = -1;
-      break;
-    case BarPart::LineForward:
-      step = 1;
-      break;
-    case BarPart::PageBack:
-      step = -page;
-      break;
-    case BarPart::PageForward:
-      step = page;
-      break;
-    case BarPart::Thumb:
-      drag_ = bar.vertical ? Drag::VThumb : Drag::HThumb;
-      return;
-    case BarPart::None:
-      return;
+  if (part == BarPart::Thumb) {
+    drag_ = bar.vertical ? Drag::VThumb : Drag::HThumb;
+    return;
   }
+  const int step = bar.Step(part);
   if (bar.vertical)
     ScrollTo(top_ + step, left_);
   else
     ScrollTo(top_, left_ + step);
 }
 
-void TextBox::OnMouse(const MouseInfo& m) {
+bool TextBox::OnMouse(const MouseInfo& m) {
   // While dragging past an edge the caret goes one line or column beyond the view.
   auto posAt = [&] {
     return PosAt(top_ + std::clamp(m.y - 1, -1, TextRows()),
                  left_ + std::clamp(m.x - 1, -1, TextColumns()));
   };
-  if (m.kind == InputKind::MouseUp) {
-    drag_ = Drag::None;
-    return;
-  }
+  if (m.kind == InputKind::MouseUp) return std::exchange(drag_, Drag::None) != Drag::None;
   if (m.kind == InputKind::MouseMove) {
     if (drag_ == Drag::Text)
       MoveCaret(posAt(), true);
@@ -290,16 +274,19 @@ void TextBox::OnMouse(const MouseInfo& m) {
       ScrollTo(VBar().ValueAt(m.x, m.y), left_);
     else if (drag_ == Drag::HThumb)
       ScrollTo(top_, HBar().ValueAt(m.x, m.y));
-    return;
+    return drag_ != Drag::None;
   }
-  if (m.kind != InputKind::MouseDown || m.button != button::Left) return;
-  if (BarPart part = VBar().PartAt(m.x, m.y); multiLine_ && part != BarPart::None)
-    return PressOnBar(VBar(), part);
-  if (BarPart part = HBar().PartAt(m.x, m.y); multiLine_ && part != BarPart::None)
-    return PressOnBar(HBar(), part);
-  if (m.x < 1 || m.y < 1 || m.x > TextColumns() || m.y > TextRows()) return;
+  if (m.kind != InputKind::MouseDown || m.button != button::Left) return false;
+  for (const InnerScrollBar& bar : {VBar(), HBar()}) {
+    const BarPart part = multiLine_ ? bar.PartAt(m.x, m.y) : BarPart::None;
+    if (part == BarPart::None) continue;
+    PressOnBar(bar, part);
+    return true;
+  }
+  if (m.x < 1 || m.y < 1 || m.x > TextColumns() || m.y > TextRows()) return false;
   MoveCaret(posAt(), m.shift & shift::Shift);
   drag_ = Drag::Text;
+  return true;
 }
 
 bool TextBox::OnWheel(int notches) {

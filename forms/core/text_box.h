@@ -44,8 +44,8 @@ class TextBox final : public Control {
   int LeftColumn() const { return left_; }
 
   void Draw(Grid& grid, const Rect& area, const Rect& clip) const override;
-  void OnKey(const InputEvent& ev) override;
-  void OnMouse(const MouseInfo& m) override;
+  bool OnKey(const InputEvent& ev) override;
+  bool OnMouse(const MouseInfo& m) override;
   bool OnWheel(int notches) override;
 
  private:

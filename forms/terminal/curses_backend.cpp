@@ -194,9 +194,7 @@ void CursesBackend::EndFrame() {
 void CursesBackend::QueueResize() {
   MeasureSize();
   lost_ = true;
-  InputEvent ev = InputEvent::Resize(width_, height_);
-  ev.timeMs = NowMs();
-  pending_.push_back(ev);
+  pending_.push_back(InputEvent::Resize(width_, height_).At(NowMs()));
 }
 
 void CursesBackend::HandleSignals() {
@@ -222,8 +220,7 @@ void CursesBackend::TakeDecoded() {
   while (auto ev = decoder_.Next()) {
     // Reports the program did not ask for are nobody's business.
     if (ev->kind != InputKind::Key && !mouse_) continue;
-    ev->timeMs = NowMs();
-    pending_.push_back(*ev);
+    pending_.push_back(ev->At(NowMs()));
   }
 }
 

@@ -55,9 +55,7 @@ void MemoryBackend::Key(int keyCode, int charCode, int shiftBits) {
 }
 
 void MemoryBackend::Char(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  int code = (u >= 'a' && u <= 'z') ? u - 32 : u;
-  Key(code, u, (u >= 'A' && u <= 'Z') ? shift::Shift : 0);
+  Push(InputEvent::Char(c));
 }
 
 void MemoryBackend::Text(const std::string& s) {
@@ -65,8 +63,15 @@ void MemoryBackend::Text(const std::string& s) {
 }
 
 void MemoryBackend::Click(int x, int y, int buttonBits) {
-  Push(InputEvent::Mouse(InputKind::MouseDown, buttonBits, x, y));
-  Push(InputEvent::Mouse(InputKind::MouseUp, buttonBits, x, y));
+  for (const InputEvent& ev : InputEvent::Click(x, y, buttonBits)) Push(ev);
+}
+
+void MemoryBackend::DoubleClick(int x, int y) {
+  const int64_t at = clock_ + 1000;
+  for (int i = 0; i < 2; ++i) {
+    Push(InputEvent::Press(x, y).At(at + 100 * i));
+    Push(InputEvent::Release(x, y).At(at + 100 * i + 50));
+  }
 }
 
 void MemoryBackend::Resize(int width, int height) {

@@ -33,6 +33,8 @@ class MemoryBackend final : public Backend {
   void Char(char c);  // a key that types c (letters give their capital as key code)
   void Text(const std::string& s);
   void Click(int x, int y, int buttonBits = button::Left);  // press and release
+  // Two left clicks on one cell 50 ms apart (well within the double-click time).
+  void DoubleClick(int x, int y);
   void Resize(int width, int height);
 
   // Called when the queue is empty and input is asked for; it may queue more.

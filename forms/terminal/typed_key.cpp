@@ -1,54 +1,30 @@
 #include "forms/terminal/typed_key.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 #include "forms/core/code_page.h"
 
 namespace forms {
-namespace {
-
-const std::unordered_map<char32_t, int>& ReverseCodePage() {
-  static const std::unordered_map<char32_t, int> table = [] {
-    std::unordered_map<char32_t, int> t;
-    for (int b = 0x20; b <= 0xFF; ++b)
-      if (b != 0x7F) t.emplace(Glyph(static_cast<uint8_t>(b)), b);
-    return t;
-  }();
-  return table;
-}
-
-}  // namespace
-
-int CodePageByte(char32_t ch) {
-  const auto& table = ReverseCodePage();
-  auto it = table.find(ch);
-  return it == table.end() ? 0 : it->second;
-}
 
 InputEvent TypedKey(char32_t ch, bool alt) {
+  const int code = static_cast<int>(ch);
   InputEvent ev;
-  ev.kind = InputKind::Key;
   if (ch == 8 || ch == 127) {
-    ev.keyCode = ev.charCode = key::Backspace;
+    ev = InputEvent::Key(key::Backspace, key::Backspace);
   } else if (ch == key::Tab || ch == key::Enter || ch == key::Escape) {
-    ev.keyCode = ev.charCode = static_cast<int>(ch);
+    ev = InputEvent::Key(code, code);
   } else if (ch == 0) {
-    ev.keyCode = key::Space;  // Ctrl+Space
-    ev.shift = shift::Ctrl;
+    ev = InputEvent::Key(key::Space, 0, shift::Ctrl);  // Ctrl+Space
   } else if (ch < 0x20) {
     // Ctrl+A..Ctrl+Z, then Ctrl+\ ] ^ _: the key is the character 64 places up.
-    ev.keyCode = static_cast<int>(ch) + 64;
-    ev.charCode = static_cast<int>(ch);
-    ev.shift = shift::Ctrl;
+    ev = InputEvent::Key(code + 64, code, shift::Ctrl);
   } else {
-    int byte = CodePageByte(ch);
-    ev.charCode = byte;
-    if (ch >= U'a' && ch <= U'z') {
-      ev.keyCode = static_cast<int>(ch) - 32;
-    } else {
-      ev.keyCode = byte;
-      if (ch >= U'A' && ch <= U'Z') ev.shift = shift::Shift;
-    }
+    // A character the code page has no printable byte for types nothing.
+    const int byte = std::max(0, GlyphByte(ch));
+    if (ch >= U'a' && ch <= U'z')
+      ev = InputEvent::Key(code - 32, byte);
+    else
+      ev = InputEvent::Key(byte, byte, ch >= U'A' && ch <= U'Z' ? shift::Shift : 0);
   }
   if (alt) {
     // Alt+key types nothing; the key code alone says which key it was.

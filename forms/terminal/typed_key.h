@@ -3,12 +3,10 @@
 
 namespace forms {
 
-// The code page byte a typed character stands for, or 0 when the code page has no printable
-// byte for it (the glyphs of control bytes never count: a typed smiley must not arrive as Ctrl+A).
-int CodePageByte(char32_t ch);
-
 // The key event for a character the terminal delivered as text rather than as a function key:
-// printable characters, control characters, and either of them after Esc (Alt held).
+// printable characters, control characters, and either of them after Esc (Alt held). A
+// character stands for the printable code page byte whose glyph it is (GlyphByte: a typed
+// smiley must not arrive as Ctrl+A).
 InputEvent TypedKey(char32_t ch, bool alt);
 
 }  // namespace forms

@@ -51,17 +51,7 @@ class DialogFixture : public HelpFixture {
     for (const char* n : names) engine::HelpShowTopic(n);
   }
   // Two presses on one cell within the double-click time.
-  void DoubleClick(int x, int y) {
-    clock_ += 10000;
-    for (int i = 0; i < 4; ++i) {
-      forms::InputEvent ev;
-      ev.kind = i % 2 ? forms::InputKind::MouseUp : forms::InputKind::MouseDown;
-      ev.button = forms::button::Left;
-      ev.x = x, ev.y = y;
-      ev.timeMs = clock_ + 50 * i;
-      screen->Push(ev);
-    }
-  }
+  void DoubleClick(int x, int y) { screen->DoubleClick(x, y); }
   // The middle of a control of the dialog, in screen cells.
   int MidX(const forms::Control& c) { return Dialog().Left() + 1 + c.Left() + c.Width() / 2; }
   int MidY(const forms::Control& c) { return Dialog().Top() + 1 + c.Top() + c.Height() / 2; }
@@ -72,7 +62,6 @@ class DialogFixture : public HelpFixture {
   }
 
  private:
-  int64_t clock_ = 1'000'000'000;
   int idleCalls_ = 0;
 };
 

@@ -138,14 +138,7 @@ TEST_F(FindTest, ScrollingTakesTheMarkAway) {
 TEST_F(FindTest, DoubleClickShowsTheHitUnderThePointer) {
   Search("mouse");
   // The list's rows start at screen row 10 (dialog at row 2, list at row 6 inside it).
-  for (int i = 0; i < 4; ++i) {
-    forms::InputEvent ev;
-    ev.kind = i % 2 ? forms::InputKind::MouseUp : forms::InputKind::MouseDown;
-    ev.button = forms::button::Left;
-    ev.x = 20, ev.y = 11;
-    ev.timeMs = 1'000'000'000 + 50 * i;
-    screen->Push(ev);
-  }
+  screen->DoubleClick(20, 11);
   Run();
   EXPECT_EQ(Main().Caption(), "Help: Keys");
   EXPECT_EQ(S().TopLine, 1);

@@ -152,13 +152,7 @@ TEST_F(SearchWithoutFileTest, TypingANamePrefixSelectsTheFirstNameBeginningWithI
   int64_t clock = 1'000'000'000;
   auto typeQuickly = [&](const std::string& text) {
     clock += 5000;
-    for (char c : text) {
-      forms::InputEvent ev;
-      ev.keyCode = c >= 'a' && c <= 'z' ? c - 32 : c;
-      ev.charCode = static_cast<unsigned char>(c);
-      ev.timeMs = clock += 300;
-      screen->Push(ev);
-    }
+    for (char c : text) screen->Push(forms::InputEvent::Char(c).At(clock += 300));
   };
   typeQuickly("s");
   typeQuickly("topic 032");

@@ -45,6 +45,8 @@ TEST(CodePageTest, TextToUtf8EndsLinesWithLf) {
   const std::string text = "a\r\nb\rc\n\x11X\x10\x82";
   EXPECT_EQ(forms::TextToUtf8(text), "a\nb\nc\n◄X►é");
   EXPECT_EQ(forms::TextUtf8Size(text), forms::TextToUtf8(text).size());
+  // Glyph by glyph, a line end is a glyph like any other byte: one line of text stays one.
+  EXPECT_EQ(forms::ToUtf8(text), "a♪◙b♪c◙◄X►é");
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include "forms/core/color_panel.h"
 #include "forms/core/command_button.h"
 #include "forms/core/error.h"
+#include "forms/core/list_box.h"
 #include "forms/core/message_box.h"
 #include "forms/core/picture_box.h"
+#include "forms/core/scroll_bar.h"
+#include "forms/core/text_box.h"
 #include "forms/terminal/memory_backend.h"
 #include "support/screen_fixture.h"
 
@@ -86,6 +89,56 @@ TEST_F(FormTest, KeysGoWhereTheyBelong) {
   EXPECT_EQ(Run(), "cancel ");
 }
 
+// One control of each kind that takes keys, without default or cancel buttons.
+class KindsForm final : public forms::Form {
+ public:
+  KindsForm() : forms::Form("frmKinds", 0, 0, 40, 14) {
+    Add<forms::CommandButton>("cmd").Move(0, 0, 10, 3);
+    auto& list = Add<forms::ListBox>("lst");
+    list.Move(0, 3, 12, 5);
+    list.AddEntry("x-ray");
+    Add<forms::ListBox>("lstEmpty").Move(12, 0, 12, 3);
+    Add<forms::TextBox>("txt").Move(12, 3, 12, 5);
+    auto& line = Add<forms::TextBox>("txtLine");
+    line.SetMultiLine(false);
+    line.Move(24, 3, 12, 3);
+    auto& bar = Add<forms::VScrollBar>("vsc");
+    bar.Move(37, 0, 1, 10);
+    bar.SetTabStop(true);
+    Add<forms::PictureBox>("pct").Move(0, 9, 10, 3);
+  }
+};
+
+using ControlKeysTest = testing_support::ScreenFixture;
+
+TEST_F(ControlKeysTest, HandleKeyTellsWhetherTheFormOrTheFocusedControlTookTheKey) {
+  using namespace forms;
+  auto& form = ShowForm<KindsForm>();
+  const int f5 = key::F1 + 4;
+  struct Case {
+    const char* control;
+    int key, ch, shift;
+    bool taken;
+  } cases[] = {
+      {"cmd", key::Space, ' ', 0, true},  {"cmd", 'X', 'x', 0, false},
+      {"cmd", key::Up, 0, 0, false},      {"cmd", key::Tab, 9, 0, true},  // the form moves on
+      {"lst", 'X', 'x', 0, true},         {"lst", key::Up, 0, 0, true},
+      {"lst", f5, 0, 0, false},           {"lst", 'X', 24, shift::Ctrl, false},
+      {"lst", key::Escape, 27, 0, false}, {"lstEmpty", key::Down, 0, 0, false},
+      {"txt", 'X', 'x', 0, true},         {"txt", key::Up, 0, 0, true},
+      {"txt", f5, 0, 0, false},           {"txt", 'X', 0, shift::Alt, false},
+      {"txtLine", key::Up, 0, 0, false},  {"txtLine", key::Enter, 13, 0, false},
+      {"txtLine", key::Left, 0, 0, true}, {"vsc", key::Down, 0, 0, true},
+      {"vsc", 'X', 'x', 0, false},        {"pct", f5, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    for (auto& control : form.Controls())
+      if (control->Name() == c.control) control->SetFocus();
+    EXPECT_EQ(form.HandleKey(InputEvent::Key(c.key, c.ch, c.shift)), c.taken)
+        << c.control << " " << c.key;
+  }
+}
+
 TEST_F(FormTest, TheOnlyTabStopGetsTab) {
   form->ok.SetTabStop(false);
   form->cancel.SetTabStop(false);
@@ -97,14 +150,47 @@ TEST_F(FormTest, MouseReleaseReachesThePressedControlInItsOwnCells) {
   // The picture box's interior starts at screen (3, 5).
   screen->Click(5, 7);
   EXPECT_EQ(Run(), "mouse2,2 ");
-  forms::InputEvent ev;
-  ev.kind = forms::InputKind::MouseDown, ev.button = 1, ev.x = 3, ev.y = 5;
-  screen->Push(ev);
-  ev.kind = forms::InputKind::MouseUp, ev.x = 1, ev.y = 3;
-  screen->Push(ev);
+  screen->Push(forms::InputEvent::Press(3, 5));
+  screen->Push(forms::InputEvent::Release(1, 3));
   EXPECT_EQ(Run(), "mouse-2,-2 ");
   screen->Click(6, 2);  // a button click
   EXPECT_EQ(Run(), "ok ");
+}
+
+// A list of ten names (its bar at screen column 11, rows 2 to 5) beside a text box.
+class ListAndTextForm final : public forms::Form {
+ public:
+  ListAndTextForm()
+      : forms::Form("frmListText", 0, 0, 40, 12),
+        list(Add<forms::ListBox>("lst")),
+        text(Add<forms::TextBox>("txt")) {
+    list.Move(0, 0, 12, 6);
+    for (const char* name : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}) list.AddEntry(name);
+    text.Move(14, 0, 10, 5);
+  }
+  forms::ListBox& list;
+  forms::TextBox& text;
+};
+
+using MouseCaptureTest = testing_support::ScreenFixture;
+
+// A right press on the text box while the list's thumb is dragged must not take the drag's
+// release away from the list, or the list would go on dragging after a later press.
+TEST_F(MouseCaptureTest, APressNoControlTakesLeavesTheGestureWithTheControlThatTookItsPress) {
+  using forms::InputEvent, forms::button::Left, forms::button::Right;
+  auto& form = ShowForm<ListAndTextForm>();
+  auto run = [&](std::initializer_list<InputEvent> events) {
+    for (const InputEvent& ev : events) screen->Push(ev);
+    forms::App().Run();
+  };
+  run({InputEvent::Press(11, 3),  // the thumb
+       InputEvent::Press(17, 3, Right), InputEvent::Move(11, 9, Left | Right)});
+  EXPECT_EQ(form.list.TopIndex(), 6);  // still dragged to the end
+  run({InputEvent::Release(11, 9), InputEvent::Release(11, 9, Right),
+       InputEvent::Press(11, 2),  // the up arrow
+       InputEvent::Move(11, 9)});
+  EXPECT_EQ(form.list.TopIndex(), 5);  // one line up, and the move drags nothing
+  run({InputEvent::Release(11, 9)});
 }
 
 TEST_F(FormTest, PicturePrintIsCutAtTheEdges) {
@@ -142,6 +228,21 @@ TEST_F(FormTest, UnloadCanBeCancelledAndFreesLater) {
   EXPECT_FALSE(forms::App().AnyLoaded());
   // A new reference loads a fresh form.
   EXPECT_EQ(forms::App().Get<TestForm>().ok.Caption(), "&OK");
+}
+
+TEST_F(FormTest, AFormUnloadedByAHandlerLivesThroughAModalLoopThatHandlerRuns) {
+  std::string seen;
+  form->ok.Click = [&](int) {
+    forms::App().Unload(*form);
+    forms::App().MsgBox("Bye.", "Help");  // a loop of its own, inside the handler
+    form->ok.SetCaption("still here");
+    seen = form->ok.Caption();
+  };
+  screen->Key('O', 0, forms::shift::Alt);
+  screen->Key(forms::key::Enter, 13);  // closes the message box
+  forms::App().Run();
+  EXPECT_EQ(seen, "still here");
+  EXPECT_FALSE(forms::App().AnyLoaded());
 }
 
 TEST_F(FormTest, MessageBoxIsCentredSizedAndModal) {

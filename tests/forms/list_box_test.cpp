@@ -42,16 +42,16 @@ class ListBoxTest : public testing_support::ScreenFixture {
   }
   // A key pressed afterMs after the one before (a second by default: a pause in typing).
   void Key(int keyCode, int charCode = 0, int afterMs = 1000) {
-    forms::InputEvent ev;
-    ev.keyCode = keyCode;
-    ev.charCode = charCode;
-    ev.timeMs = clockMs_ += afterMs;
-    List().OnKey(ev);
+    List().OnKey(forms::InputEvent::Key(keyCode, charCode).At(clockMs_ += afterMs));
   }
-  // A press on the list at (x, y) of the list box itself.
+  // Mouse input at (x, y) of the list box itself.
+  void Mouse(const forms::InputEvent& ev, bool doubleClick = false) {
+    List().OnMouse(forms::MouseInfo::Of(ev, 0, 0, doubleClick));
+  }
+  // A press and its release.
   void Press(int x, int y, bool doubleClick = false) {
-    List().OnMouse({forms::InputKind::MouseDown, forms::button::Left, 0, x, y, doubleClick});
-    List().OnMouse({forms::InputKind::MouseUp, forms::button::Left, 0, x, y, false});
+    Mouse(forms::InputEvent::Press(x, y), doubleClick);
+    Mouse(forms::InputEvent::Release(x, y));
   }
   // Cells x0 .. x1 - 1 of screen row y as text.
   std::string Cells(int y, int x0, int x1) {
@@ -196,6 +196,20 @@ TEST_F(ListBoxTest, ClickSelectsDoubleClickConfirmsWheelScrolls) {
   EXPECT_EQ(List().SelectedIndex(), 1);
   Press(18, 4);  // the scroll bar's down arrow
   EXPECT_EQ(List().TopIndex(), 4);
+}
+
+TEST_F(ListBoxTest, DraggingTheThumbScrollsToEitherEnd) {
+  Fill({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
+  Mouse(forms::InputEvent::Press(18, 2));
+  Mouse(forms::InputEvent::Move(18, 9));
+  EXPECT_EQ(List().TopIndex(), 6);  // past the bar's end: the last page
+  EXPECT_EQ(Cells(4, 19, 20), "█");
+  Mouse(forms::InputEvent::Move(18, 0));
+  EXPECT_EQ(List().TopIndex(), 0);
+  Mouse(forms::InputEvent::Release(18, 0));
+  Mouse(forms::InputEvent::Move(18, 9));
+  EXPECT_EQ(List().TopIndex(), 0);  // released: moves no longer drag
+  EXPECT_EQ(List().SelectedIndex(), -1);
 }
 
 TEST_F(ListBoxTest, DrawsItemsInAFrameWithAHighlightBarAndAScrollBar) {

@@ -70,19 +70,13 @@ TEST_F(ScrollBarTest, MouseOnArrowsPagesAndThumb) {
   for (int y = 2; y <= 9; ++y)
     if (screen->Screen().At(19, y).ch == U'█') thumb = y;
   ASSERT_NE(thumb, 0);
-  forms::InputEvent ev;
-  ev.kind = forms::InputKind::MouseDown, ev.button = 1, ev.x = 19, ev.y = thumb;
-  screen->Push(ev);
-  ev.kind = forms::InputKind::MouseMove, ev.y = 9;
-  screen->Push(ev);
-  ev.kind = forms::InputKind::MouseMove, ev.y = 15;
-  screen->Push(ev);
-  ev.kind = forms::InputKind::MouseUp;
-  screen->Push(ev);
+  screen->Push(forms::InputEvent::Press(19, thumb));
+  screen->Push(forms::InputEvent::Move(19, 9));
+  screen->Push(forms::InputEvent::Move(19, 15));
+  screen->Push(forms::InputEvent::Release(19, 15));
   forms::App().Run();
   EXPECT_EQ(bar.Value(), 100);
-  ev.kind = forms::InputKind::WheelUp, ev.x = 5, ev.y = 5;
-  screen->Push(ev);
+  screen->Push(forms::InputEvent::Mouse(forms::InputKind::WheelUp, 0, 5, 5));
   forms::App().Run();
   EXPECT_EQ(bar.Value(), 97);
 }

@@ -35,15 +35,12 @@ class TextBoxTest : public testing_support::ScreenFixture {
 
   forms::TextBox& Box() { return host->text; }
   void Key(int keyCode, int shiftBits = 0, int charCode = 0) {
-    forms::InputEvent ev;
-    ev.keyCode = keyCode;
-    ev.charCode = charCode;
-    ev.shift = shiftBits;
-    Box().OnKey(ev);
+    Box().OnKey(forms::InputEvent::Key(keyCode, charCode, shiftBits));
   }
   void Type(char c) { Key(0, 0, static_cast<unsigned char>(c)); }
   void Mouse(forms::InputKind kind, int x, int y, int shiftBits = 0) {
-    Box().OnMouse({kind, forms::button::Left, shiftBits, x, y, false});
+    Box().OnMouse(
+        forms::MouseInfo::Of(forms::InputEvent::Mouse(kind, forms::button::Left, x, y, shiftBits)));
   }
   // Cells x0 .. x1 - 1 of screen row y as text.
   std::string Cells(int y, int x0, int x1) {
@@ -246,10 +243,7 @@ TEST_F(OneLineTextBoxTest, TakesNoLineBreaksAndEnterClicksTheDefaultButton) {
   EXPECT_EQ(host.text.Caret(), 2);
   // Without a default button Enter does nothing in the box either.
   host.SetDefaultButton(nullptr);
-  forms::InputEvent enter;
-  enter.keyCode = forms::key::Enter;
-  enter.charCode = 13;
-  host.text.OnKey(enter);
+  host.text.OnKey(forms::InputEvent::Key(forms::key::Enter, 13));
   EXPECT_EQ(host.text.Text(), "efabcd");
 }
 
@@ -257,9 +251,7 @@ TEST_F(OneLineTextBoxTest, ShowsOneRowWithoutBarsAndScrollsSideways) {
   OneLineHost& host = ShowForm<OneLineHost>();
   host.text.SetFocus();
   host.text.SetText("0123456789ABCDEF");
-  forms::InputEvent end;
-  end.keyCode = forms::key::End;
-  host.text.OnKey(end);
+  host.text.OnKey(forms::InputEvent::Key(forms::key::End));
   forms::App().Repaint();
   auto cells = [&](int y) {
     std::string out;

@@ -85,16 +85,8 @@ class LinkNavigationTest : public HelpFixture {
   // A press inside the text area and a release at text-area cell (x, y), which may lie
   // outside it.
   void Release(int x, int y, int button = forms::button::Left) {
-    forms::InputEvent ev;
-    ev.kind = forms::InputKind::MouseDown;
-    ev.button = button;
-    ev.x = 1 + std::max(x, 0);
-    ev.y = 4 + std::max(y, 0);
-    screen->Push(ev);
-    ev.kind = forms::InputKind::MouseUp;
-    ev.x = 1 + x;
-    ev.y = 4 + y;
-    screen->Push(ev);
+    screen->Push(forms::InputEvent::Press(1 + std::max(x, 0), 4 + std::max(y, 0), button));
+    screen->Push(forms::InputEvent::Release(1 + x, 4 + y, button));
     Run();
   }
 };

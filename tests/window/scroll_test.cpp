@@ -146,12 +146,7 @@ TEST_F(ScrollTest, ScrollBarAndWheelRedrawAndGiveTheFocusBack) {
   StartTopics();
   auto& form = window::frmHelpMain();
   auto push = [&](InputKind kind, int x, int y) {
-    forms::InputEvent ev;
-    ev.kind = kind;
-    ev.button = forms::button::Left;
-    ev.x = x;
-    ev.y = y;
-    screen->Push(ev);
+    screen->Push(forms::InputEvent::Mouse(kind, forms::button::Left, x, y));
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
