@@ -23,14 +23,15 @@ BarPart BarGeometry::PartAt(int at) const {
   return BarPart::Thumb;
 }
 
-// Rounds to the nearest value. ThumbCell rounds down, so the thumb drawn for that value can
-// stand one cell before `at`.
+// The first value whose thumb stands on cell at, so that a dragged thumb stays under the
+// pointer (ThumbCell rounds down).
 int BarGeometry::ValueAt(int at) const {
   const int track = Track();
   if (track <= 1 || max == min) return value;
-  const int cell = std::clamp(at - 1, 0, track - 1);
-  const long span = static_cast<long>(max) - min;
-  long v = min + (span * cell + (span >= 0 ? 1 : -1) * (track - 1) / 2) / (track - 1);
+  const long cell = std::clamp(at - 1, 0, track - 1);
+  const long span = static_cast<long>(max) - min, size = span >= 0 ? span : -span;
+  const long steps = (cell * size + track - 2) / (track - 1);
+  long v = min + (span >= 0 ? steps : -steps);
   return static_cast<int>(std::clamp<long>(v, std::min(min, max), std::max(min, max)));
 }
 

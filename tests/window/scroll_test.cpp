@@ -136,7 +136,7 @@ TEST_F(ScrollTest, ScrollBarAndWheelRedrawAndGiveTheFocusBack) {
       {"down arrow", 10, 'C', 79, 23, 11},
       {"track above the thumb", 30, 'C', 79, 6, 10},
       {"track below the thumb", 1, 'C', 79, 20, 21},
-      {"thumb dragged", 1, 'D', 79, 14, 22},
+      {"thumb dragged", 1, 'D', 79, 14, 23},  // the first value whose thumb is on row 14
       {"thumb dragged past the end", 1, 'D', 79, 24, 41},
       {"wheel down over the text", 1, 'W', 40, 10, 4},
       {"wheel up over the text", 10, 'U', 40, 10, 7},
