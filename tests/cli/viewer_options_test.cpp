@@ -23,11 +23,6 @@ class ViewerOptionsTest : public testing_support::HelpFixture {
     ASSERT_TRUE(cli::ParseOptions(static_cast<int>(args.size()), args.data(), o, error)) << error;
     engine::HelpStartupWith(cli::ColorDirectory(o), cli::HelpFilePath(o), cli::TopicName(o));
   }
-  std::vector<std::string> History() {
-    const engine::HelpState& s = engine::State();
-    return {s.History.begin() + 1, s.History.begin() + 1 + s.HistoryCount};
-  }
-  std::string Caption() { return window::frmHelpMain().Caption(); }
   // A colour file whose desktop fill is the given byte, the rest as bundled.
   std::string ColorFile(int fill) {
     std::string text;

@@ -38,7 +38,15 @@ TEST_F(CopyModeTest, OpensWideWithTheTopicTextAndTheButtonsMoved) {
     EXPECT_FALSE(d.lstSearch.Visible() || d.lstHistory.Visible() || d.lblSelectTopic.Visible());
     EXPECT_EQ(d.txtCopyArea.Text(), "a\rb\rc\r");
     EXPECT_EQ(d.ActiveControl(), &d.txtCopyArea);
-    EXPECT_NE(Row(5).find("Select text to copy to the Clipboard:"), std::string::npos);
+    EXPECT_EQ(Region(8, 3, 63, 8),
+              "┌[■]──────────────────────── Copy ────────────────────────────┐\n"
+              "│                                                             │\n"
+              "│ Select text to copy to the Clipboard:                       │\n"
+              "│ ┌───────────────────────────────────────────┐  ┌──────────┐ │\n"
+              "│ │a                                         ▲│  │   Copy   │ │\n"
+              "│ │b                                         █│  └──────────┘ │\n"
+              "│ │c                                         ░│  ┌──────────┐ │\n"
+              "│ │                                          ░│  │  Cancel  │ │");
   });
   window::ShowCopyBox();
   EXPECT_TRUE(opened);

@@ -23,27 +23,6 @@ class DialogFixture : public HelpFixture {
 
   dialog::HelpUtilsForm& Dialog() { return dialog::frmHelpUtils(); }
   window::HelpMainForm& Main() { return window::frmHelpMain(); }
-  std::string Caption() { return Main().Caption(); }
-  std::vector<std::string> History() {
-    const engine::HelpState& s = engine::State();
-    return {s.History.begin() + 1, s.History.begin() + 1 + s.HistoryCount};
-  }
-  // Runs check once, while the dialog waits for its first input; whatever input check
-  // queues then reaches the dialog, and when it runs out the dialog is cancelled.
-  void WhileOpen(std::function<void()> check) {
-    auto pending = std::make_shared<std::function<void()>>(std::move(check));
-    idleCalls_ = 0;
-    screen->onIdle = [this, pending] {
-      ++idleCalls_;
-      if (!*pending) return;
-      auto run = std::move(*pending);
-      *pending = nullptr;
-      run();
-    };
-  }
-  // How often the dialog asked for input after all queued input was used up: 1 when the
-  // input closed it, more when it had to be cancelled for want of input.
-  int IdleCalls() const { return idleCalls_; }
   // Moves the help window's focus off its text area, so that a test sees it come back.
   void FocusAway() { Main().cmdExit.SetFocus(); }
   // Shows the topics one after the other, as following cross-references would.
@@ -60,9 +39,6 @@ class DialogFixture : public HelpFixture {
     EXPECT_EQ(Main().ActiveControl(), &Main().pctBackground);
     EXPECT_FALSE(dialog::HelpUtilsLoaded());
   }
-
- private:
-  int idleCalls_ = 0;
 };
 
 }  // namespace testing_support

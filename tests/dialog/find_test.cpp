@@ -37,9 +37,6 @@ class FindTest : public testing_support::HelpFixture {
   }
   window::HelpMainForm& Main() { return window::frmHelpMain(); }
   const engine::HelpState& S() { return engine::State(); }
-  std::vector<std::string> History() {
-    return {S().History.begin() + 1, S().History.begin() + 1 + S().HistoryCount};
-  }
   // "/", the words and Enter: the dialog searches; the rest of the input goes on from there.
   void Search(const std::string& words) {
     screen->Char('/');
@@ -92,7 +89,19 @@ TEST_F(FindTest, ListsTheHitsInFileOrderNamesIncluded) {
     EXPECT_EQ(d.lstHits.ListCount(), 4);
     EXPECT_EQ(d.lstHits.SelectedIndex(), 0);
     EXPECT_EQ(d.ActiveControl(), &d.lstHits);
-    EXPECT_NE(Row(2).find(" Find "), std::string::npos);
+    EXPECT_EQ(Region(2, 2, 76, 12),
+              "┌[■]─────────────────────────────── Find ──────────────────────────────────┐\n"
+              "│                                                                          │\n"
+              "│ Find text in all topics:                                                 │\n"
+              "│ ┌────────────────────────────────────────────┐ ┌──────────┐ ┌──────────┐ │\n"
+              "│ │mouse                                       │ │   Find   │ │  Cancel  │ │\n"
+              "│ └────────────────────────────────────────────┘ └──────────┘ └──────────┘ │\n"
+              "│ 4 hits                                                                   │\n"
+              "│ ┌──────────────────────────────────────────────────────────────────────┐ │\n"
+              "│ │Contents: See ◄Mouse► and ◄Keys►.                                     │ │\n"
+              "│ │Keys: The mouse wheel scrolls.                                        │ │\n"
+              "│ │Mouse                                                                 │ │\n"
+              "│ │Mouse: Click the MOUSE button.                                        │ │");
   });
   Search("mouse");
   Run();
@@ -101,7 +110,7 @@ TEST_F(FindTest, ListsTheHitsInFileOrderNamesIncluded) {
                                               "Keys: The mouse wheel scrolls.", "Mouse",
                                               "Mouse: Click the MOUSE button."}));
   // Cancelled for want of input: nothing was shown.
-  EXPECT_EQ(Main().Caption(), "Help: Contents");
+  EXPECT_EQ(Caption(), "Help: Contents");
 }
 
 TEST_F(FindTest, EnterShowsTheHitWithItsLineInViewAndTheMatchMarked) {
@@ -109,7 +118,7 @@ TEST_F(FindTest, EnterShowsTheHitWithItsLineInViewAndTheMatchMarked) {
   screen->Key(forms::key::End);  // the last hit: Mouse, line 30
   screen->Key(Enter, 13);
   Run();
-  EXPECT_EQ(Main().Caption(), "Help: Mouse");
+  EXPECT_EQ(Caption(), "Help: Mouse");
   EXPECT_EQ(History(), (std::vector<std::string>{"Contents", "Mouse"}));
   EXPECT_TRUE(Main().cmdButtonBar(2).Enabled());  // Back works as for any topic
   EXPECT_EQ(S().TopLine, 21);                     // Max: 40 lines - 20 rows + 1
@@ -140,7 +149,7 @@ TEST_F(FindTest, DoubleClickShowsTheHitUnderThePointer) {
   // The list's rows start at screen row 10 (dialog at row 2, list at row 6 inside it).
   screen->DoubleClick(20, 11);
   Run();
-  EXPECT_EQ(Main().Caption(), "Help: Keys");
+  EXPECT_EQ(Caption(), "Help: Keys");
   EXPECT_EQ(S().TopLine, 1);
   ExpectMarked(1, 4, 5);
 }
@@ -151,7 +160,7 @@ TEST_F(FindTest, EscChangesNothing) {
   screen->Key(forms::key::Down);
   screen->Key(forms::key::Escape, 27);
   Run();
-  EXPECT_EQ(Main().Caption(), "Help: Keys");
+  EXPECT_EQ(Caption(), "Help: Keys");
   EXPECT_EQ(History(), (std::vector<std::string>{"Contents", "Keys"}));
   EXPECT_EQ(MarkedCells(), 0);
   EXPECT_TRUE(Messages().empty());
@@ -176,7 +185,7 @@ TEST_F(FindTest, F3AndShiftF3GoRoundTheHitsInFileOrder) {
   for (size_t i = 0; i < steps.size(); ++i) {
     F3(steps[i].back);
     Run();
-    EXPECT_EQ(Main().Caption(), "Help: " + steps[i].caption) << "step " << i;
+    EXPECT_EQ(Caption(), "Help: " + steps[i].caption) << "step " << i;
     EXPECT_EQ(S().FindLine, steps[i].line) << "step " << i;
     EXPECT_EQ(MarkedCells() > 0, steps[i].line > 0) << "step " << i;
   }
@@ -197,7 +206,7 @@ TEST_F(FindTest, NoHitsSaysSoAndF3TellsTheWordsWereNotFound) {
   F3();
   Run();
   EXPECT_EQ(LastMessage(), "Text 'megabyte' not found.");
-  EXPECT_EQ(Main().Caption(), "Help: Contents");
+  EXPECT_EQ(Caption(), "Help: Contents");
 }
 
 TEST_F(FindTest, F3BeforeAnySearchOpensTheDialog) {
@@ -215,7 +224,7 @@ TEST_F(FindTest, LettersOfTheUpperHalfAreFoldedByTheirPairs) {
       "CLAIR");  // capital E acute, typed
   screen->Key(Enter, 13);
   Run();
-  EXPECT_EQ(Main().Caption(), "Help: Caf\x82");
+  EXPECT_EQ(Caption(), "Help: Caf\x82");
   ExpectMarked(0, 3, 6);
   Search("CAF\x90");
   Run();
@@ -273,7 +282,7 @@ TEST_F(FindTest, MoreHitsThanTheListHoldsAreReachedWithF3) {
   for (const Step& step : steps) {
     F3(step.back);
     Run();
-    EXPECT_EQ(Main().Caption(), "Help: " + step.topic);
+    EXPECT_EQ(Caption(), "Help: " + step.topic);
     EXPECT_EQ(S().FindAt.line, step.line);
   }
   // Round the end of the file and back.
@@ -283,7 +292,7 @@ TEST_F(FindTest, MoreHitsThanTheListHoldsAreReachedWithF3) {
   EXPECT_EQ(S().FindAt.line, 1200);
   F3();
   Run();
-  EXPECT_EQ(Main().Caption(), "Help: Contents");
+  EXPECT_EQ(Caption(), "Help: Contents");
   EXPECT_EQ(S().FindAt.line, 1);
 }
 

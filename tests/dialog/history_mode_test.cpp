@@ -29,7 +29,15 @@ TEST_F(HistoryModeTest, ListsTheHistoryNewestFirstWithTheSecondSelected) {
     EXPECT_EQ(d.ActiveControl(), &d.lstHistory);
     EXPECT_EQ(d.cmdOK.Caption(), "OK");
     EXPECT_EQ(d.cmdOK.Left(), 40);
-    EXPECT_NE(Row(3).find(" History "), std::string::npos);
+    EXPECT_EQ(Region(12, 3, 55, 8),
+              "┌[■]─────────────────── History ──────────────────────┐\n"
+              "│                                                     │\n"
+              "│ Select topic to display:                            │\n"
+              "│ ┌───────────────────────────────────┐  ┌──────────┐ │\n"
+              "│ │Beta                               │  │    OK    │ │\n"
+              "│ │alpha                              │  └──────────┘ │\n"
+              "│ │Contents                           │  ┌──────────┐ │\n"
+              "│ │                                   │  │  Cancel  │ │");
   });
   window::ShowHistoryList();
   EXPECT_TRUE(opened);

@@ -36,9 +36,21 @@ TEST_F(SearchTest, OpensInItsDesignStateWithAllNamesSortedAndTheFirstSelected) {
     EXPECT_FALSE(d.lstHistory.Visible() || d.txtCopyArea.Visible() || d.lblSelectText.Visible());
     EXPECT_EQ(d.cmdOK.Caption(), "OK");
     EXPECT_EQ(d.cmdOK.Left(), 40);
-    EXPECT_NE(Row(3).find("[■]───"), std::string::npos);
-    EXPECT_NE(Row(3).find(" Search "), std::string::npos);
-    EXPECT_NE(Row(7).find("│ │alpha   "), std::string::npos);
+    EXPECT_EQ(Region(12, 3, 55, 10),
+              "┌[■]─────────────────── Search ───────────────────────┐\n"
+              "│                                                     │\n"
+              "│ Select topic to display:                            │\n"
+              "│ ┌───────────────────────────────────┐  ┌──────────┐ │\n"
+              "│ │alpha                              │  │    OK    │ │\n"
+              "│ │Beta                               │  └──────────┘ │\n"
+              "│ │Contents                           │  ┌──────────┐ │\n"
+              "│ │Three                              │  │  Cancel  │ │\n"
+              "│ │Zeta                               │  └──────────┘ │\n"
+              "│ │                                   │               │");
+    // The selected name in the selected menu item's colour (7 by default), the others in 0.
+    EXPECT_EQ(Colours(15, 7, 8, 2),
+              "77777777\n"
+              "00000000");
   });
   engine::HelpSearch();
   EXPECT_TRUE(opened);
@@ -94,20 +106,6 @@ TEST_F(SearchWithoutFileTest, WithoutAnyHelpFileSaysSoAndLoadsNoDialog) {
   EXPECT_FALSE(dialog::HelpUtilsLoaded());
 }
 
-// The list sorts by the capitals topic lookup uses: "ª" (0xA6) is an A to it, "ð" (0xD0)
-// stays itself.
-TEST_F(SearchWithoutFileTest, SortedByTheLettersLookupFoldsTogether) {
-  Start(testing_support::HelpText({".TOPIC:", "Contents", ".TOPIC:", "B", ".TOPIC:", "\xA6x",
-                                   ".TOPIC:", "\xD0", ".TOPIC:", "\xD1", ".TOPIC:", "a"}));
-  std::vector<std::string> listed;
-  screen->onIdle = [&, done = false]() mutable {
-    if (!done) listed = Items(dialog::frmHelpUtils().lstSearch);
-    done = true;
-  };
-  engine::HelpSearch();
-  EXPECT_EQ(listed, (std::vector<std::string>{"a", "\xA6x", "B", "Contents", "\xD0", "\xD1"}));
-}
-
 // A marker line as the file's last line (or an empty name line) makes a topic without a name:
 // it is indexed, but Search does not list it.
 TEST_F(SearchWithoutFileTest, NamelessTopicsAreNotListed) {
@@ -115,12 +113,10 @@ TEST_F(SearchWithoutFileTest, NamelessTopicsAreNotListed) {
   ASSERT_EQ(engine::State().TopicNames.size(), 4u);
   std::vector<std::string> listed;
   std::string selected;
-  screen->onIdle = [&, done = false]() mutable {
-    if (done) return;
-    done = true;
+  WhileOpen([&] {
     listed = Items(dialog::frmHelpUtils().lstSearch);
     selected = dialog::frmHelpUtils().lstSearch.Text();
-  };
+  });
   engine::HelpSearch();
   EXPECT_EQ(listed, std::vector<std::string>{"Contents"});
   EXPECT_EQ(selected, "Contents");
@@ -130,13 +126,11 @@ TEST_F(SearchWithoutFileTest, NamesDifferingInCaseAreBothListedAndShowTheFirstIn
   Start(testing_support::HelpText(
       {".TOPIC:", "Contents", "x", ".TOPIC:", "Note", "upper", ".TOPIC:", "note", "lower"}));
   std::vector<std::string> listed;
-  screen->onIdle = [&, done = false]() mutable {
-    if (done) return;
-    done = true;
+  WhileOpen([&] {
     listed = Items(dialog::frmHelpUtils().lstSearch);
     screen->Key(forms::key::Down);
     screen->Key(Enter, 13);
-  };
+  });
   engine::HelpSearch();
   // The later name was added last, so it stands before its equal.
   EXPECT_EQ(listed, (std::vector<std::string>{"Contents", "note", "Note"}));

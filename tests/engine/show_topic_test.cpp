@@ -11,11 +11,6 @@ using testing_support::HelpText;
 class ShowTopicTest : public HelpFixture {
  protected:
   void StartWith(std::initializer_list<std::string> lines) { Start(HelpText(lines)); }
-  std::string Caption() { return window::frmHelpMain().Caption(); }
-  std::vector<std::string> History() {
-    auto& s = engine::State();
-    return {s.History.begin() + 1, s.History.begin() + 1 + s.HistoryCount};
-  }
 };
 
 TEST_F(ShowTopicTest, LookupIgnoresCaseButNotBlanks) {

@@ -31,10 +31,14 @@ TEST_F(StartupTest, ShowsContentsInTheCentredWindow) {
   EXPECT_TRUE(form.Visible());
   EXPECT_EQ(form.Left(), 0);
   EXPECT_EQ(form.Top(), 0);
-  EXPECT_EQ(Row(0).find("Help: Contents") != std::string::npos, true);
-  EXPECT_EQ(TextRow(0).substr(0, 18), "Welcome    to help");  // the tab in column 8
-  EXPECT_NE(Row(2).find("Contents"), std::string::npos);
-  EXPECT_NE(Row(2).find("Exit"), std::string::npos);
+  // The tab stands in column 8: "to" starts in column 12.
+  EXPECT_EQ(Region(0, 0, 80, 6),
+            "┌─────────────────────────────── Help: Contents ───────────────────────────────┐\n"
+            "│┌──────────┐ ┌──────────┐ ┌──────────┐ ┌──────────┐ ┌──────────┐ ┌──────────┐ │\n"
+            "││ Contents │ │Search... │ │   Back   │ │History...│ │ Copy...  │ │   Exit   │ │\n"
+            "│└──────────┘ └──────────┘ └──────────┘ └──────────┘ └──────────┘ └──────────┘ │\n"
+            "│Welcome    to help                                                            ▲\n"
+            "│                                                                              █");
 }
 
 TEST_F(StartupTest, WindowIsCentredOnTallerScreens) {

@@ -53,13 +53,6 @@ class ListBoxTest : public testing_support::ScreenFixture {
     Mouse(forms::InputEvent::Press(x, y), doubleClick);
     Mouse(forms::InputEvent::Release(x, y));
   }
-  // Cells x0 .. x1 - 1 of screen row y as text.
-  std::string Cells(int y, int x0, int x1) {
-    forms::App().Repaint();
-    std::string out;
-    for (int x = x0; x < x1; ++x) forms::AppendUtf8(out, screen->Screen().At(x, y).ch);
-    return out;
-  }
 
   ListHost* host = nullptr;
   int64_t clockMs_ = 1'000'000;

@@ -42,13 +42,6 @@ class TextBoxTest : public testing_support::ScreenFixture {
     Box().OnMouse(
         forms::MouseInfo::Of(forms::InputEvent::Mouse(kind, forms::button::Left, x, y, shiftBits)));
   }
-  // Cells x0 .. x1 - 1 of screen row y as text.
-  std::string Cells(int y, int x0, int x1) {
-    forms::App().Repaint();
-    std::string out;
-    for (int x = x0; x < x1; ++x) forms::AppendUtf8(out, screen->Screen().At(x, y).ch);
-    return out;
-  }
 
   TextHost* host = nullptr;
 };

@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/help.h"
 #include "forms/core/application.h"
@@ -43,8 +46,9 @@ class HelpFixture : public ScreenFixture {
     engine::State() = engine::HelpState{};
     std::filesystem::remove_all(dir);
   }
-  // Starts over with no file open, no help state and a new screen of the given size.
-  void Restart(int width, int height) {
+  // Starts over with no file open, no help state and a new screen of the given size: what a
+  // table of cases does between its rows.
+  void Restart(int width = 80, int height = 25) {
     UseScreen(width, height);
     engine::State() = engine::HelpState{};
     forms::CloseAll();
@@ -73,10 +77,50 @@ class HelpFixture : public ScreenFixture {
     for (int x = 1; x <= 78; ++x) forms::AppendUtf8(out, g.At(x, 4 + row).ch);
     return out;
   }
+  std::string Caption() { return window::frmHelpMain().Caption(); }
+  // The history, oldest first.
+  std::vector<std::string> History() {
+    const engine::HelpState& s = engine::State();
+    return {s.History.begin() + 1, s.History.begin() + 1 + s.HistoryCount};
+  }
+  // Puts a mark into the middle of the text area that only a redraw of the topic removes.
+  void Mark() {
+    forms::PictureBox& pct = window::frmHelpMain().pctBackground;
+    pct.SetPrintRow(10);
+    pct.SetPrintColumn(40);
+    pct.Print("#MARK#");
+  }
+  bool Marked() {
+    const char* mark = "#MARK#";
+    const forms::PictureBox& pct = window::frmHelpMain().pctBackground;
+    for (int x = 0; mark[x]; ++x)
+      if (pct.At(40 + x, 10).byte != static_cast<uint8_t>(mark[x])) return false;
+    return true;
+  }
+  // Runs check once, while a modal form (a dialog, a message box) waits for its first input;
+  // whatever input check queues then reaches that form, and when it runs out the form is
+  // cancelled.
+  void WhileOpen(std::function<void()> check) {
+    auto pending = std::make_shared<std::function<void()>>(std::move(check));
+    idleCalls_ = 0;
+    screen->onIdle = [this, pending] {
+      ++idleCalls_;
+      if (!*pending) return;
+      auto run = std::move(*pending);
+      *pending = nullptr;
+      run();
+    };
+  }
+  // How often the modal form asked for input after all queued input was used up: 1 when the
+  // input closed it, more when it had to be cancelled for want of input.
+  int IdleCalls() const { return idleCalls_; }
   const std::vector<forms::MessageRecord>& Messages() { return forms::App().Messages(); }
   std::string LastMessage() { return Messages().empty() ? "" : Messages().back().text; }
 
   std::string dir;
+
+ private:
+  int idleCalls_ = 0;
 };
 
 }  // namespace testing_support

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "forms/core/application.h"
+#include "forms/core/code_page.h"
 #include "forms/terminal/memory_backend.h"
 
 namespace testing_support {
@@ -25,6 +27,35 @@ class ScreenFixture : public ::testing::Test {
     T& form = forms::App().Get<T>();
     form.Show();
     return form;
+  }
+
+  // Cells x0 .. x1 - 1 of screen row y as text, after a repaint.
+  std::string Cells(int y, int x0, int x1) {
+    forms::App().Repaint();
+    std::string out;
+    for (int x = x0; x < x1; ++x) forms::AppendUtf8(out, screen->Screen().At(x, y).ch);
+    return out;
+  }
+  // A region of the screen as it shows after a repaint: its rows joined by "\n", for
+  // comparing a whole picture with a string literal.
+  std::string Region(int left, int top, int width, int height) {
+    std::string out;
+    for (int y = top; y < top + height; ++y) {
+      if (y > top) out += '\n';
+      out += Cells(y, left, left + width);
+    }
+    return out;
+  }
+  // The foreground colours of a region, a hex digit a cell, rows joined by "\n".
+  std::string Colours(int left, int top, int width, int height) {
+    forms::App().Repaint();
+    std::string out;
+    for (int y = top; y < top + height; ++y) {
+      if (y > top) out += '\n';
+      for (int x = left; x < left + width; ++x)
+        out += "0123456789abcdef"[screen->Screen().At(x, y).fg & 15];
+    }
+    return out;
   }
 
   forms::MemoryBackend* screen = nullptr;

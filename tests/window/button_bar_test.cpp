@@ -17,11 +17,6 @@ class ButtonBarTest : public HelpFixture {
     for (const std::string& t : topics) engine::HelpShowTopic(t);
   }
   window::HelpMainForm& Form() { return window::frmHelpMain(); }
-  std::string Caption() { return Form().Caption(); }
-  std::vector<std::string> History() {
-    const engine::HelpState& s = engine::State();
-    return {s.History.begin() + 1, s.History.begin() + 1 + s.HistoryCount};
-  }
   bool BackEnabled() { return Form().cmdButtonBar(2).Enabled(); }
   bool HistoryEnabled() { return Form().cmdButtonBar(3).Enabled(); }
   // A left click on button i of the bar (screen row 2, the middle of the button).
@@ -63,8 +58,7 @@ TEST_F(ButtonBarTest, BackShowsThePreviousTopic) {
     EXPECT_EQ(BackEnabled(), c.back);
     EXPECT_EQ(HistoryEnabled(), c.history3);
     EXPECT_TRUE(Messages().empty());
-    TearDown();
-    SetUp();
+    Restart();
   }
 }
 
@@ -103,8 +97,7 @@ TEST_F(ButtonBarTest, ContentsByLetterAltKeyAndClick) {
     EXPECT_EQ(engine::State().LinkTopic, "");
     EXPECT_TRUE(HistoryEnabled());
     EXPECT_TRUE(Form().pctBackground.HasFocus());
-    TearDown();
-    SetUp();
+    Restart();
   }
 }
 
@@ -127,8 +120,7 @@ TEST_F(ButtonBarTest, LettersNeedAVisibleEnabledButton) {
     Run();
     EXPECT_EQ(Caption(), c.acts ? "Help: Contents" : "Help: Alpha");
     EXPECT_EQ(engine::State().HistoryCount, c.acts ? 1 : 2);
-    TearDown();
-    SetUp();
+    Restart();
   }
 }
 

@@ -46,8 +46,7 @@ TEST_F(FailurePathsTest, AReadFailureFromAnyRouteEndsTheProgram) {
     EXPECT_FALSE(forms::App().AnyLoaded());
     EXPECT_FALSE(window::HelpMainLoaded());
     EXPECT_EQ(engine::State().HelpFileNum, 0);
-    TearDown();
-    SetUp();
+    Restart();
   }
 }
 

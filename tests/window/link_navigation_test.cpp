@@ -50,7 +50,6 @@ class LinkNavigationTest : public HelpFixture {
     engine::HelpShowTopic(topic);
   }
   forms::PictureBox& Pct() { return window::frmHelpMain().pctBackground; }
-  std::string Caption() { return window::frmHelpMain().Caption(); }
   // 'T' Tab, 'S' Shift+Tab, 'E' Enter.
   void Keys(const std::string& keys) {
     for (char k : keys) {
@@ -59,17 +58,6 @@ class LinkNavigationTest : public HelpFixture {
       if (k == 'E') screen->Key(forms::key::Enter, 13);
     }
     Run();
-  }
-  void Mark() {
-    Pct().SetPrintRow(0);
-    Pct().SetPrintColumn(0);
-    Pct().Print("#MARK#");
-  }
-  bool Marked() {
-    const char* mark = "#MARK#";
-    for (int x = 0; mark[x]; ++x)
-      if (Pct().At(x, 0).byte != static_cast<uint8_t>(mark[x])) return false;
-    return true;
   }
   // Cells [from, from + length) of a picture row are all in the link colour or all not.
   bool InLinkColor(int row, int from, int length) {
@@ -150,8 +138,7 @@ TEST_F(LinkNavigationTest, TabAndShiftTabWalks) {
     EXPECT_EQ(LastMessage(), c.message);
     EXPECT_EQ(Marked(), !c.lastKeyRedraws);
     EXPECT_EQ(Caption(), "Help: " + std::string(c.topic));
-    TearDown();
-    SetUp();
+    Restart();
   }
 }
 
@@ -236,8 +223,7 @@ TEST_F(LinkNavigationTest, MouseRelease) {
       EXPECT_EQ(s.LinkColumn, column);
     }
     EXPECT_TRUE(Messages().empty());
-    TearDown();
-    SetUp();
+    Restart();
   }
 }
 

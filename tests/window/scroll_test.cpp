@@ -31,18 +31,6 @@ class ScrollTest : public HelpFixture {
   }
   forms::VScrollBar& Bar() { return window::frmHelpMain().vscHelp; }
   forms::PictureBox& Pct() { return window::frmHelpMain().pctBackground; }
-  // Puts a mark into the middle of the picture that only a redraw removes.
-  void Mark() {
-    Pct().SetPrintRow(10);
-    Pct().SetPrintColumn(40);
-    Pct().Print("#MARK#");
-  }
-  bool Marked() {
-    const char* mark = "#MARK#";
-    for (int x = 0; mark[x]; ++x)
-      if (Pct().At(40 + x, 10).byte != static_cast<uint8_t>(mark[x])) return false;
-    return true;
-  }
   // The picture shows the topic from line top: rows 0 and 19 hold lines top and top + 19.
   void ExpectView(int top) {
     EXPECT_EQ(engine::State().TopLine, top);
