@@ -7,7 +7,7 @@
 #include "engine/help.h"
 #include "forms/core/application.h"
 #include "forms/files/file_services.h"
-#include "forms/terminal/curses_backend.h"
+#include "forms/terminal/terminal_backend.h"
 
 namespace {
 

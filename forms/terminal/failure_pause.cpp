@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "forms/terminal/curses_backend.h"
+#include "forms/terminal/terminal_backend.h"
 
 namespace forms {
 

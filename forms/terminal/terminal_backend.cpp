@@ -1,4 +1,4 @@
-#include "forms/terminal/curses_backend.h"
+#include "forms/terminal/terminal_backend.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -15,10 +15,10 @@
 #include <deque>
 #include <utility>
 
-#include "forms/terminal/curses_osc52.h"
-#include "forms/terminal/curses_signals.h"
 #include "forms/terminal/curses_terminfo.h"
 #include "forms/terminal/key_decoder.h"
+#include "forms/terminal/osc52.h"
+#include "forms/terminal/signals.h"
 #include "forms/terminal/terminal_writer.h"
 
 namespace forms {
@@ -63,16 +63,16 @@ termios ProgramModes(const termios& saved) {
   return t;
 }
 
-class CursesBackend;
-CursesBackend* gBackend = nullptr;
+class TerminalBackend;
+TerminalBackend* gBackend = nullptr;
 
 // The one terminal: it is in the program's modes only while the program is in the
 // foreground; elsewhere it is left to the shell untouched, and taken back (with a repaint)
 // on every return.
-class CursesBackend final : public Backend {
+class TerminalBackend final : public Backend {
  public:
-  CursesBackend(const Terminfo& entry, const termios& saved);
-  ~CursesBackend() override;
+  TerminalBackend(const Terminfo& entry, const termios& saved);
+  ~TerminalBackend() override;
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   bool TakeScreenLost() override { return std::exchange(lost_, false); }
@@ -116,7 +116,7 @@ class CursesBackend final : public Backend {
   std::deque<InputEvent> pending_;
 };
 
-CursesBackend::CursesBackend(const Terminfo& entry, const termios& saved)
+TerminalBackend::TerminalBackend(const Terminfo& entry, const termios& saved)
     : entry_(entry),
       writer_(entry_),
       decoder_(entry_),
@@ -129,7 +129,7 @@ CursesBackend::CursesBackend(const Terminfo& entry, const termios& saved)
   if (InForeground()) Enter();
 }
 
-CursesBackend::~CursesBackend() {
+TerminalBackend::~TerminalBackend() {
   Close();
   if (gBackend == this) {
     RemoveSignalHandlers();
@@ -137,12 +137,12 @@ CursesBackend::~CursesBackend() {
   }
 }
 
-void CursesBackend::Close() {
+void TerminalBackend::Close() {
   Leave();
   gone_ = true;
 }
 
-void CursesBackend::MeasureSize() {
+void TerminalBackend::MeasureSize() {
   winsize ws{};
   int w = 0, h = 0;
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) w = ws.ws_col, h = ws.ws_row;
@@ -154,7 +154,7 @@ void CursesBackend::MeasureSize() {
 }
 
 // Puts the terminal into the program's modes; only ever called in the foreground.
-void CursesBackend::Enter() {
+void TerminalBackend::Enter() {
   tcsetattr(STDIN_FILENO, TCSADRAIN, &mine_);
   active_ = true;
   SetTerminalActive(true);
@@ -163,7 +163,7 @@ void CursesBackend::Enter() {
   Send(writer_.EnterSequence(mouse_));
 }
 
-void CursesBackend::Leave() {
+void TerminalBackend::Leave() {
   if (!active_) return;
   active_ = false;
   SetTerminalActive(false);
@@ -174,7 +174,7 @@ void CursesBackend::Leave() {
 }
 
 // Writes only while the program owns the terminal; otherwise the screen is to be redone.
-void CursesBackend::Send(std::string_view bytes) {
+void TerminalBackend::Send(std::string_view bytes) {
   if (bytes.empty()) return;
   if (!active_ || !InForeground()) {
     if (active_) {
@@ -187,17 +187,17 @@ void CursesBackend::Send(std::string_view bytes) {
   if (!WriteAll(bytes)) lost_ = true;
 }
 
-void CursesBackend::EndFrame() {
+void TerminalBackend::EndFrame() {
   Send(writer_.TakeOutput());
 }
 
-void CursesBackend::QueueResize() {
+void TerminalBackend::QueueResize() {
   MeasureSize();
   lost_ = true;
   pending_.push_back(InputEvent::Resize(width_, height_).At(NowMs()));
 }
 
-void CursesBackend::HandleSignals() {
+void TerminalBackend::HandleSignals() {
   int events = TakeSignalEvents();
   if (events & signal_event::Suspend) {
     Leave();
@@ -216,7 +216,7 @@ void CursesBackend::HandleSignals() {
   }
 }
 
-void CursesBackend::TakeDecoded() {
+void TerminalBackend::TakeDecoded() {
   while (auto ev = decoder_.Next()) {
     // Reports the program did not ask for are nobody's business.
     if (ev->kind != InputKind::Key && !mouse_) continue;
@@ -224,7 +224,7 @@ void CursesBackend::TakeDecoded() {
   }
 }
 
-void CursesBackend::ReadInput() {
+void TerminalBackend::ReadInput() {
   char buf[4096];
   ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
   if (n > 0) {
@@ -238,7 +238,7 @@ void CursesBackend::ReadInput() {
   if (++failedReads_ >= 3) gone_ = true;
 }
 
-std::optional<InputEvent> CursesBackend::NextInput() {
+std::optional<InputEvent> TerminalBackend::NextInput() {
   while (pending_.empty()) {
     HandleSignals();
     if (!pending_.empty()) break;
@@ -269,7 +269,7 @@ std::optional<InputEvent> CursesBackend::NextInput() {
   return ev;
 }
 
-void CursesBackend::SetClipboard(const std::string& utf8) {
+void TerminalBackend::SetClipboard(const std::string& utf8) {
   if (!hasClipboard_) return;
   std::string sequence = Osc52Sequence(utf8);
   if (sequence.empty()) return;
@@ -303,7 +303,7 @@ std::unique_ptr<Backend> OpenTerminal(std::string& why) {
   Terminfo entry;
   if (!LoadTerminfo(entry, why)) return nullptr;
   InstallSignalHandlers(saved);
-  auto backend = std::make_unique<CursesBackend>(entry, saved);
+  auto backend = std::make_unique<TerminalBackend>(entry, saved);
   gBackend = backend.get();
   static bool atExitSet = false;
   if (!atExitSet) atExitSet = std::atexit(CloseTerminal) == 0;

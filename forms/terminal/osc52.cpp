@@ -1,4 +1,4 @@
-#include "forms/terminal/curses_osc52.h"
+#include "forms/terminal/osc52.h"
 
 #include <cstdint>
 

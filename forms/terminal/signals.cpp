@@ -1,4 +1,4 @@
-#include "forms/terminal/curses_signals.h"
+#include "forms/terminal/signals.h"
 
 #include <fcntl.h>
 #include <unistd.h>
