@@ -98,9 +98,7 @@ void RunSearch(FindForm& form) {
 
 void FindLoad() {
   FindForm& form = frmFind();
-  forms::Application& app = forms::App();
-  form.SetLeft((app.ScreenWidth() - form.Width()) / 2);
-  form.SetTop((app.ScreenHeight() - form.Height()) / 2);
+  form.CentreOnScreen();
   const engine::HelpState& s = engine::State();
   form.SetBackColor(s.UtilsBackColor);
   form.SetForeColor(s.UtilsForeColor);

@@ -9,9 +9,7 @@ namespace dialog {
 
 void HelpUtilsLoad() {
   HelpUtilsForm& form = frmHelpUtils();
-  forms::Application& app = forms::App();
-  form.SetLeft((app.ScreenWidth() - form.Width()) / 2);
-  form.SetTop((app.ScreenHeight() - form.Height()) / 2);
+  form.CentreOnScreen();
   const engine::HelpState& s = engine::State();
   form.SetBackColor(s.UtilsBackColor);
   for (auto& c : form.Controls()) c->SetBackColor(s.UtilsBackColor);

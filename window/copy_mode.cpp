@@ -46,9 +46,7 @@ void ShowCopyBox() {
   form.cmdCancel.SetLeft(form.cmdOK.Left());
   form.lblSelectTopic.SetVisible(false);
   form.lblSelectText.SetVisible(true);
-  forms::Application& app = forms::App();
-  form.SetLeft((app.ScreenWidth() - form.Width()) / 2);
-  form.SetTop((app.ScreenHeight() - form.Height()) / 2);
+  form.CentreOnScreen();
   form.txtCopyArea.SetText(CopyText(engine::State()));
   // The OK handler has put the text on the clipboard; the tag is not read.
   form.Show(true);

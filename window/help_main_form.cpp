@@ -74,9 +74,7 @@ void HelpMainLoad() {
   s.LeftColumn = 1;
   HelpMainForm& form = frmHelpMain();
   form.vscHelp.SetValue(1);
-  forms::Application& app = forms::App();
-  form.SetLeft((app.ScreenWidth() - form.Width()) / 2);
-  form.SetTop((app.ScreenHeight() - form.Height()) / 2);
+  form.CentreOnScreen();
 }
 
 void HelpMainUnload(bool& cancel) {

@@ -32,6 +32,11 @@ void Form::SetHeight(int v) {
   height_ = v, Changed();
 }
 
+void Form::CentreOnScreen() {
+  SetLeft((App().ScreenWidth() - width_) / 2);
+  SetTop((App().ScreenHeight() - height_) / 2);
+}
+
 int Form::InnerWidth() const {
   return std::max(0, width_ - (border_ == BorderStyle::None ? 0 : 2));
 }

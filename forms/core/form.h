@@ -31,6 +31,9 @@ class Form {
   void SetTop(int v);
   void SetWidth(int v);
   void SetHeight(int v);
+  // Left = (screen width - Width) / 2, then Top = (screen height - Height) / 2, both divisions
+  // truncated toward zero: how every window and dialog here centres itself.
+  void CentreOnScreen();
   int InnerWidth() const;
   int InnerHeight() const;
 
