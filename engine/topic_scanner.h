@@ -41,9 +41,6 @@ class TopicScanner {
   enum class Mode { Scan, Marker, Name, AfterMarker, AfterName, AfterLine };
   size_t ScanFor(const uint8_t* p, size_t n, size_t i);
   size_t ScanNotable(const uint8_t* p, size_t n, size_t i);
-  size_t ScanNotableWide(const uint8_t* p, size_t n, size_t i);
-  template <class Classify>
-  size_t WalkNotable(const uint8_t* p, size_t n, size_t i);
   size_t Collect(const uint8_t* p, size_t n, size_t i, bool& ended);
   bool LineDone(int64_t nextPos);
   // Hands the collected line that is no marker line to onLine.
@@ -66,8 +63,12 @@ class TopicScanner {
   uint8_t prev1_ = '\n', prev2_ = '\r';
 };
 
-// Chooses the 32-byte scan where the processor has it (the default), or the 16-byte one;
-// returns whether the 32-byte scan is in use. Tests run both.
+// Chooses the widest scan the processor has that steps no more than bytes at a time: 64 bytes
+// (AVX-512, the check's scan only), 32 (AVX2) or 16; returns the width chosen. The default is
+// the widest there is. Tests run each.
+int UseScanWidth(int bytes);
+// Chooses the 32-byte scan where the processor has it, or the 16-byte one; returns whether the
+// 32-byte scan is in use.
 bool UseWideScan(bool on);
 
 // True for a line that opens a topic: ".TOPIC:" with nothing after it but blanks.
