@@ -40,17 +40,18 @@ __attribute__((target("avx512f,avx512bw"))) uint8_t ReadShort(const uint8_t* p, 
                           size >= 128 ? all
                           : size > 64 ? (uint64_t{1} << (size - 64)) - 1
                                       : 0};
-  uint64_t tabs = 0, lfs = 0, highs = 0;
+  uint64_t s[2], e[2], tabs = 0, lfs = 0, highs = 0;
   for (int w = 0; w < 2; ++w) {
     const __m512i v = _mm512_maskz_loadu_epi8(in[w], p + (in[w] ? 64 * w : 0));
-    starts[w] = _mm512_mask_cmpeq_epi8_mask(in[w], v, _mm512_set1_epi8(static_cast<char>(kStart)));
-    ends[w] = _mm512_mask_cmpeq_epi8_mask(in[w], v, _mm512_set1_epi8(static_cast<char>(kEnd)));
+    s[w] = _mm512_mask_cmpeq_epi8_mask(in[w], v, _mm512_set1_epi8(static_cast<char>(kStart)));
+    e[w] = _mm512_mask_cmpeq_epi8_mask(in[w], v, _mm512_set1_epi8(static_cast<char>(kEnd)));
     tabs |= _mm512_mask_cmpeq_epi8_mask(in[w], v, _mm512_set1_epi8('\t'));
     lfs |= _mm512_mask_cmpeq_epi8_mask(in[w], v, _mm512_set1_epi8('\n'));
     highs |= _mm512_movepi8_mask(v);
   }
-  return static_cast<uint8_t>((starts[0] | starts[1] | ends[0] | ends[1] ? kMarker : 0) |
-                              (tabs ? kTab : 0) | (lfs ? kLf : 0) | (highs ? kHigh : 0));
+  starts[0] = s[0], starts[1] = s[1], ends[0] = e[0], ends[1] = e[1];
+  return static_cast<uint8_t>((s[0] | s[1] | e[0] | e[1] ? kMarker : 0) | (tabs ? kTab : 0) |
+                              (lfs ? kLf : 0) | (highs ? kHigh : 0));
 }
 #endif
 
