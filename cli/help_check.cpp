@@ -115,7 +115,8 @@ class Checker {
   engine::NameTable names_;
   std::vector<NameInfo> info_;  // by name id
   // The names each topic refers to, once each: those of topic k at linkIds_[firstLink_[k]]
-  // up to linkIds_[firstLink_[k + 1]] (references are taken in in topic order).
+  // up to linkIds_[firstLink_[k + 1]] (references are taken in in topic order). At the end
+  // each is turned into the topic it leads to.
   std::vector<int32_t> linkIds_;
   std::vector<uint32_t> firstLink_;
   static constexpr size_t kBatch = 1024, kBatchText = 64 * 1024;
@@ -428,19 +429,29 @@ void Checker::CheckReachable(int contents) {
   while (firstLink_.size() <= static_cast<size_t>(topics) + 1)
     firstLink_.push_back(linkIds_.size());
   const auto& first = firstLink_;
+  // The links by the topics they lead to (0 for none): the names looked up once, in a table
+  // small enough for the cache.
+  std::vector<int32_t> topicOf(info_.size());
+  for (size_t id = 0; id < info_.size(); ++id) topicOf[id] = info_[id].topic;
+  for (int32_t& link : linkIds_) link = topicOf[link];
   std::vector<uint8_t> referred(static_cast<size_t>(topics) + 1, 0);
   for (int from = 0; from <= topics; ++from)
     for (size_t e = first[from]; e < first[from + 1]; ++e)
-      if (const int32_t to = info_[linkIds_[e]].topic; to != 0 && to != from) referred[to] = 1;
+      if (const int32_t to = linkIds_[e]; to != 0 && to != from) referred[to] = 1;
   std::vector<uint8_t> reached(static_cast<size_t>(topics) + 1, 0);
   if (contents != 0) {
     std::vector<int32_t> queue{contents};
     reached[contents] = 1;
     for (size_t q = 0; q < queue.size(); ++q) {
+      // The topics come in no order: the links of one a few places on are fetched ahead.
+      if (q + 4 < queue.size()) __builtin_prefetch(&linkIds_[first[queue[q + 4]]]);
       const int32_t k = queue[q];
       for (size_t e = first[k]; e < first[k + 1]; ++e) {
-        const int32_t to = info_[linkIds_[e]].topic;
-        if (to != 0 && !reached[to]) reached[to] = 1, queue.push_back(to);
+        const int32_t to = linkIds_[e];
+        if (to == 0 || reached[to]) continue;
+        reached[to] = 1;
+        queue.push_back(to);
+        __builtin_prefetch(&first[to]);
       }
     }
   }

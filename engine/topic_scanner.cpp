@@ -455,12 +455,55 @@ VANTREL_AVX512 __attribute__((noinline, flatten)) void WalkWidest(const uint8_t*
 
 }  // namespace
 
+// A marker line at i and the name line after it, taken straight from the block when both lie
+// whole in it and the name is plain (no NUL, no Ctrl+Z, not too long): reports them and moves
+// i to the line after the name. False leaves them to be collected.
+bool TopicScanner::TakeTopic(const uint8_t* p, size_t n, size_t& i) {
+  constexpr std::string_view kMarker = ".TOPIC:";
+  size_t k = i + kMarker.size();
+  if (k >= n || std::memcmp(p + i, kMarker.data(), kMarker.size()) != 0) return false;
+  while (k < n && p[k] == ' ') ++k;
+  if (k >= n || p[k] != '\r') return false;
+  size_t name = k + 1;
+  if (name < n && p[name] == '\n') ++name;
+  const size_t limit = std::min(n, name + forms::kMaxLineBytes + 1);
+  size_t end = name;
+  while (end < limit && p[end] != '\r' && p[end] != 0 && p[end] != kCtrlZ) ++end;
+  // The name's CR, and the byte after it, which tells whether an LF belongs to it.
+  if (end + 1 >= limit || p[end] != '\r') return false;
+  markerAt_ = lineEnds_;
+  lineNumber_ = markerAt_ + 1;
+  if (onMarker && !onMarker(markerAt_ - bodyStart_)) {
+    stopped_ = true;
+    return true;
+  }
+  lineEnds_ += 2;
+  const size_t next = end + 1 + (p[end + 1] == '\n' ? 1 : 0);
+  nameMissing_ = false;
+  lineNumber_ = markerAt_ + 2;
+  line_.assign(reinterpret_cast<const char*>(p + name), end - name);
+  if (onName) onName(std::move(line_), base_ + static_cast<int64_t>(next) + 1);
+  line_.clear();
+  bodyStart_ = lineEnds_;
+  i = next;
+  return true;
+}
+
+// Goes through the lines from i as WalkLines does, and takes a marker line and its name line
+// straight from the block where it can. Returns where a line has to be collected, or n.
+size_t TopicScanner::ScanNotable(const uint8_t* p, size_t n, size_t i) {
+  for (;;) {
+    i = WalkLines(p, n, i);
+    if (i >= n || p[i] != '.' || !TakeTopic(p, n, i) || stopped_) return i;
+  }
+}
+
 // Goes through the lines from i on 64 bytes at a time, counting their line ends, and hands
 // each one that onLine must see straight from the block. Returns the start of the next line
 // that has to be collected instead (one that may be a marker line, holds a NUL or a Ctrl+Z,
 // is longer than the format allows, or lies in the last bytes of the block, where a line may
 // run into the next block and its start would be gone with this one), or n.
-size_t TopicScanner::ScanNotable(const uint8_t* p, size_t n, size_t i) {
+size_t TopicScanner::WalkLines(const uint8_t* p, size_t n, size_t i) {
   if (i < n && p[i] == '\n' && Before(p, i, 1) == '\r') ++i;  // the end of the line before
   if (i < n && p[i] == '.') return i;
   auto walk = WalkNarrow;

@@ -41,6 +41,8 @@ class TopicScanner {
   enum class Mode { Scan, Marker, Name, AfterMarker, AfterName, AfterLine };
   size_t ScanFor(const uint8_t* p, size_t n, size_t i);
   size_t ScanNotable(const uint8_t* p, size_t n, size_t i);
+  size_t WalkLines(const uint8_t* p, size_t n, size_t i);
+  bool TakeTopic(const uint8_t* p, size_t n, size_t& i);
   size_t Collect(const uint8_t* p, size_t n, size_t i, bool& ended);
   bool LineDone(int64_t nextPos);
   // Hands the collected line that is no marker line to onLine.
