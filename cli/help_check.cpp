@@ -474,11 +474,13 @@ CheckSummary Checker::Run(int fileNum) {
   scanner_.onLine = [this](std::string_view line, bool cut) { OnLine(line, cut); };
   scanner_.notableLength = kTextWidth;
   for (;;) {
-    block_ = forms::ReadBlock(fileNum);
+    block_ = forms::ViewBlock(fileNum);
     const bool more = !block_.empty() && scanner_.Feed(block_);
     ResolveQueued();  // while the texts of its references are in the block
     if (!more) break;
   }
+  if (forms::FileChanged(fileNum))
+    throw forms::FileError("The help file changed while it was read.");
   const int64_t last = scanner_.Finish();
   if (!capped_) EndTopic(last);
   Finish();
