@@ -77,13 +77,10 @@ __attribute__((target("avx2,popcnt"))) size_t ScanAvx2(const uint8_t* p, size_t 
 }
 
 const bool kHaveAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-// The check's scan also counts bits with the processor's own instructions.
-const bool kHaveBits = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
-                       __builtin_cpu_supports("lzcnt");
-const bool kHaveAvx512 = kHaveAvx2 && kHaveBits && __builtin_cpu_supports("avx512f") &&
-                         __builtin_cpu_supports("avx512bw");
+const bool kHaveAvx512 =
+    kHaveAvx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 bool useAvx2 = kHaveAvx2;
-int notableWidth = kHaveAvx512 ? 64 : kHaveAvx2 && kHaveBits ? 32 : 16;
+int notableWidth = kHaveAvx512 ? 64 : kHaveAvx2 ? 32 : 16;
 #endif
 
 }  // namespace
@@ -91,8 +88,8 @@ int notableWidth = kHaveAvx512 ? 64 : kHaveAvx2 && kHaveBits ? 32 : 16;
 int UseScanWidth(int bytes) {
 #if defined(__x86_64__) || defined(__i386__)
   useAvx2 = bytes >= 32 && kHaveAvx2;
-  notableWidth = bytes >= 64 && kHaveAvx512 ? 64 : bytes >= 32 && kHaveAvx2 && kHaveBits ? 32 : 16;
-  return useAvx2 ? std::max(notableWidth, 32) : 16;
+  notableWidth = bytes >= 64 && kHaveAvx512 ? 64 : useAvx2 ? 32 : 16;
+  return notableWidth;
 #else
   (void)bytes;
   return 16;
@@ -259,8 +256,8 @@ class NarrowClassifier {
 };
 
 #if defined(__x86_64__) || defined(__i386__)
-#define VANTREL_AVX2 __attribute__((target("avx2,popcnt,bmi,lzcnt")))
-#define VANTREL_AVX512 __attribute__((target("avx512f,avx512bw,popcnt,bmi,lzcnt")))
+#define VANTREL_AVX2 __attribute__((target("avx2,popcnt")))
+#define VANTREL_AVX512 __attribute__((target("avx512f,avx512bw,popcnt")))
 
 VANTREL_AVX2 inline uint64_t Bits32(__m256i v, int k) {
   return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(v))) << (32 * k);

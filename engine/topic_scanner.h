@@ -8,7 +8,7 @@ namespace engine {
 
 // Reads a help file's bytes once, block by block, and reports its marker lines and topic
 // names with the line counts between them, by the text-file line rule. Ordinary lines
-// are only counted, never copied: the scan skips them 16 bytes at a time.
+// are only counted, never copied: the scan skips them 16 to 64 bytes at a time.
 class TopicScanner {
  public:
   // At each marker line, with the number of lines since the last name line (or the start
@@ -21,7 +21,8 @@ class TopicScanner {
   // with ".", or could be wider than notableLength columns once its tabs are expanded (a tab
   // adds 3 at the most). The line is as the line rule reads it; cut tells that it was longer
   // than the format allows. Other lines are only counted, though one that runs across two
-  // blocks may be handed over as well.
+  // blocks may be handed over as well. Lines are handed over in file order, a few at a time
+  // once the scan has gone past them, always before the next marker line is reported.
   std::function<void(std::string_view line, bool cut)> onLine;
   size_t notableLength = 78;
 
