@@ -407,8 +407,9 @@ void WalkChunks(const uint8_t* p, size_t n, size_t width, Walk& w) {
       w.stopped = hard || (hardBits & line) || length > forms::kMaxLineBytes;
       if (w.stopped) break;
       const size_t lineWidth = length + 3 * (tabs + Classifier::Count(m.tab & line));
-      if (other || (low & line) || lineWidth > width)
-        w.lines[w.found++] = NotableLine{start, length, lineEnds + 1};
+      // Noted without a branch: lines to hand over and others come in no order.
+      w.lines[w.found] = NotableLine{start, length, lineEnds + 1};
+      w.found += other || (low & line) != 0 || lineWidth > width;
       ++lineEnds;
       start = c + j + 1;
       if (start < n && p[start] == '\n') ++start;
