@@ -249,7 +249,8 @@ std::string_view ViewBlock(int num) {
   f.window.Unmap();
   f.bufStart += static_cast<int64_t>(f.len);
   f.len = f.next = 0;
-  if (f.bufStart >= size) return {};
+  // At the end, or a file whose size tells nothing (as in /proc): read as it is.
+  if (f.bufStart >= size) return ReadBlock(num);
   // The window starts on a page and shows at most kViewBytes from the position on.
   const int64_t from = f.bufStart - f.bufStart % static_cast<int64_t>(MappedWindow::PageSize());
   const auto length = static_cast<size_t>(std::min(size, f.bufStart + kViewBytes) - from);

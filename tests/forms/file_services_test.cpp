@@ -419,6 +419,10 @@ TEST_F(FileServicesBlock, ViewBlockSeesEveryByte) {
   EXPECT_EQ(forms::ReadBlock(num), "");
   forms::Seek(num, 3);
   EXPECT_EQ(forms::ViewBlock(num).substr(0, 10), std::string_view(body).substr(2, 10));
+
+  // A file whose size says nothing of what it holds is read.
+  ASSERT_TRUE(forms::OpenForInput(9, "/proc/self/status"));
+  EXPECT_EQ(forms::ViewBlock(9).substr(0, 5), "Name:");
 }
 
 // Cut short by another program while it is viewed, a file shows NUL bytes where its bytes
