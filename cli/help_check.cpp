@@ -1,10 +1,10 @@
 #include "cli/help_check.h"
 
-#include <array>
 #include <string_view>
 #include <vector>
 
 #include "cli/help_source.h"
+#include "cli/line_map.h"
 #include "engine/help_index.h"
 #include "engine/links.h"
 #include "engine/name_table.h"
@@ -12,10 +12,6 @@
 #include "engine/topic_scanner.h"
 #include "forms/core/code_page.h"
 #include "forms/files/file_services.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace cli {
 namespace {
@@ -30,38 +26,6 @@ std::string Quoted(std::string_view bytes) {
   if (bytes.size() > kMost) out += "...";
   out += '\'';
   return out;
-}
-
-// What in a line needs a closer look.
-enum : uint8_t { kTab = 1, kMarker = 2, kHigh = 4, kLf = 8 };
-
-constexpr std::array<uint8_t, 256> kClasses = [] {
-  std::array<uint8_t, 256> t{};
-  t['\t'] = kTab;
-  t[static_cast<uint8_t>(engine::kLinkStart)] = kMarker;
-  t[static_cast<uint8_t>(engine::kLinkEnd)] = kMarker;
-  t['\n'] = kLf;
-  for (int b = 0x80; b < 0x100; ++b) t[b] = kHigh;
-  return t;
-}();
-
-uint8_t Classes(std::string_view line) {
-  uint8_t classes = 0;
-  size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i tab = _mm_set1_epi8('\t'), lf = _mm_set1_epi8('\n');
-  const __m128i start = _mm_set1_epi8(engine::kLinkStart), end = _mm_set1_epi8(engine::kLinkEnd);
-  for (; i + 16 <= line.size(); i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab))) classes |= kTab;
-    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, start), _mm_cmpeq_epi8(v, end))))
-      classes |= kMarker;
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))) classes |= kLf;
-    if (_mm_movemask_epi8(v)) classes |= kHigh;
-  }
-#endif
-  for (; i < line.size(); ++i) classes |= kClasses[static_cast<uint8_t>(line[i])];
-  return classes;
 }
 
 int Column(size_t index) {
@@ -90,15 +54,19 @@ struct NameInfo {
   uint32_t spelling = 0;  // 1 + where the text of a reference to it is kept, 0 for none
 };
 
-// A cross-reference on its way through the lookup: first its slot of the name table is
-// fetched, then its NameInfo, then it is taken in.
-struct QueuedLink {
-  uint64_t hash = 0;
-  int id = -1;
-  int32_t from = 0;
-  int64_t line = 0;
-  int column = 0;
-  std::string text;
+// A name on its way to its lookup: the text of a cross-reference, or a topic's own name. Names
+// are looked up a batch at a time, in the order they were read, so that the memory of many
+// lookups is fetched at once: on a file larger than the cache, each lookup would otherwise wait
+// for it. A reference's text stays where it is in the block being scanned, or is kept in
+// Checker::queueText_; a topic's name is in Checker::topicNames_.
+struct QueuedName {
+  uint64_t hash;
+  const char* text;  // of a reference
+  uint32_t line;
+  int32_t topic;  // the topic the reference is in, or whose name this is
+  int32_t id;
+  uint16_t column, length;
+  bool own;  // a topic's own name
 };
 
 // One pass over the file with the viewer's scanner; what needs the whole file is kept small:
@@ -126,15 +94,20 @@ class Checker {
   void CheckLinks(std::string_view line, int64_t lineNo);
   void CheckUtf8(std::string_view line, int64_t lineNo);
   void QueueLink(int64_t lineNo, int column, std::string_view text);
-  void LookUp(QueuedLink& link);
-  void ResolveLink(QueuedLink& link);
+  std::string_view Text(const QueuedName& q) const {
+    return q.own ? Name(topics_[q.topic]) : std::string_view(q.text, q.length);
+  }
+  void Queue(const QueuedName& q);
   void ResolveQueued();
+  void NameTopic(const QueuedName& q);
+  void ResolveLink(const QueuedName& link);
   void AddPending(int64_t lineNo, int column, int id, std::string_view text);
   void Finish();
   void CheckReachable(int contents);
 
   const CheckOutput& out_;
   engine::TopicScanner scanner_;
+  LineMap map_;  // of the line being checked
   CheckSummary summary_;
   bool capped_ = false;
   std::vector<TopicInfo> topics_{TopicInfo{}};  // entry 0: the preamble
@@ -142,15 +115,16 @@ class Checker {
   engine::NameTable names_;
   std::vector<NameInfo> info_;  // by name id
   // The names each topic refers to, once each: those of topic k at linkIds_[firstLink_[k]]
-  // up to linkIds_[firstLink_[k + 1]] (references are taken in in topic order).
+  // up to linkIds_[firstLink_[k + 1]] (references are taken in in topic order). At the end
+  // each is turned into the topic it leads to.
   std::vector<int32_t> linkIds_;
   std::vector<uint32_t> firstLink_;
-  // References wait in a short queue, so that the memory of their lookup is fetched while the
-  // scan goes on: on a file larger than the cache, each lookup would otherwise wait for it.
-  // Halfway along the queue a reference's name is looked up, at its head it is taken in.
-  static constexpr size_t kQueue = 64;
-  std::array<QueuedLink, kQueue> queue_;
-  size_t queueHead_ = 0, queued_ = 0;
+  static constexpr size_t kBatch = 1024, kBatchText = 64 * 1024;
+  std::vector<QueuedName> queue_;
+  size_t ownNamesQueued_ = 0;
+  bool resolving_ = false;
+  std::string_view block_;  // the block being scanned
+  std::string queueText_;   // never grows past its first capacity, so its texts stay put
   std::vector<PendingLink> pending_;
   std::vector<std::string> spellings_;
   int64_t loneLfs_ = 0, firstLfLine_ = 0;
@@ -158,6 +132,8 @@ class Checker {
 };
 
 void Checker::Report(int64_t line, int column, Severity severity, std::string text) {
+  // The findings of the names still queued come first, in the order of the file.
+  if (ownNamesQueued_ > 0 && !resolving_) ResolveQueued();
   if (severity == Severity::Error)
     ++summary_.errors;
   else
@@ -199,7 +175,7 @@ void Checker::OnName(const std::string& name) {
   topics_.push_back(TopicInfo{static_cast<uint32_t>(topicNames_.size()),
                               static_cast<uint32_t>(name.size()), lineNo});
   topicNames_ += name;
-  const uint8_t classes = Classes(name);
+  const uint8_t classes = map_.Read(name);
   if (classes & kLf) CountLf(name, lineNo);
   if (scanner_.NameMissing()) {
     Report(lineNo, 1, Severity::Error,
@@ -224,22 +200,28 @@ void Checker::OnName(const std::string& name) {
     CheckLookalike(name, lineNo);
   if ((classes & kHigh) && out_.warnUtf8) CheckUtf8(name, lineNo);
 
-  const int id = Intern(name, engine::NameTable::Hash(name));
-  topics_.back().id = id;
-  if (info_[id].topic != 0) {
-    const TopicInfo& first = topics_[info_[id].topic];
-    Report(lineNo, 1, Severity::Error,
-           "topic " + Quoted(name) + " can never be shown: the topic " + Quoted(Name(first)) +
-               " at line " + std::to_string(Shown(first.nameLine)) +
-               " has the same name without regard to case");
-  } else {
-    info_[id].topic = k;
+  Queue(QueuedName{0, nullptr, 0, k, -1, 0, 0, true});
+}
+
+// A topic's name, looked up: the topic is the first of that name, or one that can never be
+// shown.
+void Checker::NameTopic(const QueuedName& q) {
+  TopicInfo& t = topics_[q.topic];
+  t.id = q.id;
+  if (info_[q.id].topic == 0) {
+    info_[q.id].topic = q.topic;
+    return;
   }
+  const TopicInfo& first = topics_[info_[q.id].topic];
+  Report(t.nameLine, 1, Severity::Error,
+         "topic " + Quoted(Name(t)) + " can never be shown: the topic " + Quoted(Name(first)) +
+             " at line " + std::to_string(Shown(first.nameLine)) +
+             " has the same name without regard to case");
 }
 
 void Checker::OnLine(std::string_view line, bool cut) {
   const int64_t lineNo = scanner_.LineNumber();
-  const uint8_t classes = Classes(line);
+  const uint8_t classes = map_.Read(line);
   if (classes & kLf) CountLf(line, lineNo);
   if (!line.empty() && line[0] == '.') CheckLookalike(line, lineNo);
   if (summary_.topics == 0) return;  // the preamble is never shown
@@ -293,13 +275,16 @@ void Checker::CheckWidth(std::string_view line, int64_t lineNo, bool tabs) {
 }
 
 void Checker::CheckLinks(std::string_view line, int64_t lineNo) {
+  if (size_t start, end; map_.SoleLink(start, end))
+    return QueueLink(lineNo, Column(start + 1), line.substr(start + 1, end - start - 1));
+  const auto find = [this](char marker, size_t from) { return map_.Next(marker, from); };
   // End markers that belong to no reference; the references come left to right and their
   // end markers never move left, so one walk along both will do.
   size_t lastEnd = std::string_view::npos, lastStart = 0;
-  size_t nextEnd = line.find(engine::kLinkEnd);
+  size_t nextEnd = find(engine::kLinkEnd, 0);
   auto strayEndsBefore = [&](size_t limit) {
     for (; nextEnd != std::string_view::npos && nextEnd < limit;
-         nextEnd = line.find(engine::kLinkEnd, nextEnd + 1)) {
+         nextEnd = find(engine::kLinkEnd, nextEnd + 1)) {
       const bool inside =
           lastEnd != std::string_view::npos && lastStart < nextEnd && nextEnd <= lastEnd;
       if (!inside)
@@ -307,7 +292,7 @@ void Checker::CheckLinks(std::string_view line, int64_t lineNo) {
                "end marker (byte 16) without a start marker before it");
     }
   };
-  engine::ForEachLink(line, [&](const engine::LinkMarkers& m) {
+  engine::ForEachLinkIn(line.size(), find, [&](const engine::LinkMarkers& m) {
     strayEndsBefore(m.start);
     if (m.end == std::string_view::npos) {
       Report(lineNo, Column(m.start), Severity::Error,
@@ -316,55 +301,65 @@ void Checker::CheckLinks(std::string_view line, int64_t lineNo) {
     }
     lastStart = m.start;
     lastEnd = m.end;
-    const std::string_view text = line.substr(m.start + 1, m.end - m.start - 1);
-    if (size_t inner = text.find(engine::kLinkStart); inner != std::string_view::npos) {
-      Report(lineNo, Column(m.start + 1 + inner), Severity::Error,
+    if (size_t inner = find(engine::kLinkStart, m.start + 1); inner < m.end) {
+      Report(lineNo, Column(inner), Severity::Error,
              "start marker (byte 17) inside the cross-reference that starts at column " +
                  std::to_string(Column(m.start)));
       return;
     }
-    QueueLink(lineNo, Column(m.start + 1), text);
+    QueueLink(lineNo, Column(m.start + 1), line.substr(m.start + 1, m.end - m.start - 1));
   });
   strayEndsBefore(std::string_view::npos);
 }
 
 void Checker::QueueLink(int64_t lineNo, int column, std::string_view text) {
-  if (queued_ == kQueue) {
-    ResolveLink(queue_[queueHead_]);
-    queueHead_ = (queueHead_ + 1) % kQueue;
-    --queued_;
+  const auto at = reinterpret_cast<uintptr_t>(text.data());
+  const auto blockAt = reinterpret_cast<uintptr_t>(block_.data());
+  const char* kept = text.data();
+  if (at - blockAt >= block_.size()) {  // a line collected across two blocks
+    if (queueText_.capacity() < kBatchText + forms::kMaxLineBytes)
+      queueText_.reserve(kBatchText + forms::kMaxLineBytes);
+    kept = queueText_.data() + queueText_.size();
+    queueText_ += text;
   }
-  if (queued_ >= kQueue / 2) LookUp(queue_[(queueHead_ + queued_ - kQueue / 2) % kQueue]);
-  QueuedLink& link = queue_[(queueHead_ + queued_++) % kQueue];
-  link.hash = engine::NameTable::Hash(text);
-  link.id = -1;
-  link.from = summary_.topics;
-  link.line = lineNo;
-  link.column = column;
-  link.text.assign(text);
-  names_.Prefetch(link.hash);
+  Queue(QueuedName{0, kept, static_cast<uint32_t>(lineNo), summary_.topics, -1,
+                   static_cast<uint16_t>(column), static_cast<uint16_t>(text.size()), false});
 }
 
-void Checker::LookUp(QueuedLink& link) {
-  link.id = Intern(link.text, link.hash);
-  __builtin_prefetch(&info_[link.id]);
+void Checker::Queue(const QueuedName& q) {
+  queue_.push_back(q);
+  if (q.own) ++ownNamesQueued_;
+  if (queue_.size() == kBatch || queueText_.size() >= kBatchText) ResolveQueued();
 }
 
+// Looks up the queued names and takes them in, in the order they were read. Each step asks for
+// the memory that the next one needs for all of them, well before it is needed.
 void Checker::ResolveQueued() {
-  for (; queued_ > 0; --queued_, queueHead_ = (queueHead_ + 1) % kQueue)
-    ResolveLink(queue_[queueHead_]);
+  resolving_ = true;
+  for (QueuedName& q : queue_) {
+    q.hash = engine::NameTable::Hash(Text(q));
+    names_.Prefetch(q.hash);
+  }
+  for (QueuedName& q : queue_) {
+    q.id = Intern(Text(q), q.hash);
+    __builtin_prefetch(&info_[q.id]);
+  }
+  for (const QueuedName& q : queue_) q.own ? NameTopic(q) : ResolveLink(q);
+  queue_.clear();
+  queueText_.clear();
+  ownNamesQueued_ = 0;
+  resolving_ = false;
 }
 
-void Checker::ResolveLink(QueuedLink& link) {
-  if (link.id < 0) LookUp(link);
+void Checker::ResolveLink(const QueuedName& link) {
   NameInfo& info = info_[link.id];
-  if (info.lastFrom != link.from) {
-    info.lastFrom = link.from;
-    while (firstLink_.size() <= static_cast<size_t>(link.from))
+  if (info.lastFrom != link.topic) {
+    info.lastFrom = link.topic;
+    while (firstLink_.size() <= static_cast<size_t>(link.topic))
       firstLink_.push_back(linkIds_.size());
     linkIds_.push_back(link.id);
   }
-  if (info.topic == 0) AddPending(link.line, link.column, link.id, link.text);
+  if (info.topic == 0) AddPending(link.line, link.column, link.id, Text(link));
 }
 
 // Keeps a reference to a name no topic has had so far. Before the list grows, the ones whose
@@ -434,19 +429,29 @@ void Checker::CheckReachable(int contents) {
   while (firstLink_.size() <= static_cast<size_t>(topics) + 1)
     firstLink_.push_back(linkIds_.size());
   const auto& first = firstLink_;
+  // The links by the topics they lead to (0 for none): the names looked up once, in a table
+  // small enough for the cache.
+  std::vector<int32_t> topicOf(info_.size());
+  for (size_t id = 0; id < info_.size(); ++id) topicOf[id] = info_[id].topic;
+  for (int32_t& link : linkIds_) link = topicOf[link];
   std::vector<uint8_t> referred(static_cast<size_t>(topics) + 1, 0);
   for (int from = 0; from <= topics; ++from)
     for (size_t e = first[from]; e < first[from + 1]; ++e)
-      if (const int32_t to = info_[linkIds_[e]].topic; to != 0 && to != from) referred[to] = 1;
+      if (const int32_t to = linkIds_[e]; to != 0 && to != from) referred[to] = 1;
   std::vector<uint8_t> reached(static_cast<size_t>(topics) + 1, 0);
   if (contents != 0) {
     std::vector<int32_t> queue{contents};
     reached[contents] = 1;
     for (size_t q = 0; q < queue.size(); ++q) {
+      // The topics come in no order: the links of one a few places on are fetched ahead.
+      if (q + 4 < queue.size()) __builtin_prefetch(&linkIds_[first[queue[q + 4]]]);
       const int32_t k = queue[q];
       for (size_t e = first[k]; e < first[k + 1]; ++e) {
-        const int32_t to = info_[linkIds_[e]].topic;
-        if (to != 0 && !reached[to]) reached[to] = 1, queue.push_back(to);
+        const int32_t to = linkIds_[e];
+        if (to == 0 || reached[to]) continue;
+        reached[to] = 1;
+        queue.push_back(to);
+        __builtin_prefetch(&first[to]);
       }
     }
   }
@@ -469,9 +474,13 @@ CheckSummary Checker::Run(int fileNum) {
   scanner_.onLine = [this](std::string_view line, bool cut) { OnLine(line, cut); };
   scanner_.notableLength = kTextWidth;
   for (;;) {
-    std::string_view block = forms::ReadBlock(fileNum);
-    if (block.empty() || !scanner_.Feed(block)) break;
+    block_ = forms::ViewBlock(fileNum);
+    const bool more = !block_.empty() && scanner_.Feed(block_);
+    ResolveQueued();  // while the texts of its references are in the block
+    if (!more) break;
   }
+  if (forms::FileChanged(fileNum))
+    throw forms::FileError("The help file changed while it was read.");
   const int64_t last = scanner_.Finish();
   if (!capped_) EndTopic(last);
   Finish();

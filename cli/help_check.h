@@ -36,7 +36,8 @@ struct CheckSummary {
 
 // Reads the help file open under fileNum from its current position as the viewer does (the
 // same scanner, line rule, limits and name folding) and reports its faults. Throws
-// forms::FileError on a read error and std::bad_alloc when memory runs out.
+// forms::FileError on a read error or when another program changed the file while it was read,
+// and std::bad_alloc when memory runs out.
 CheckSummary CheckHelpFile(int fileNum, const CheckOutput& output);
 
 // "FILE:LINE:COLUMN: error|warning: text", the form compilers use.

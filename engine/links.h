@@ -18,19 +18,26 @@ struct LinkMarkers {
   size_t end;
 };
 
+// ForEachLink for a line of size bytes whose marker bytes find(marker, from) finds: the index of
+// the first one at or after from, npos when there is none.
+template <class Find, class Visit>
+void ForEachLinkIn(size_t size, Find&& find, Visit&& visit) {
+  for (size_t from = 0;;) {
+    const size_t start = find(kLinkStart, from);
+    if (start == std::string_view::npos) return;
+    const size_t end = start + 2 <= size ? find(kLinkEnd, start + 2) : std::string_view::npos;
+    visit(LinkMarkers{start, end});
+    from = start + 2;
+  }
+}
+
 // Calls visit(LinkMarkers) for each start marker of line, left to right, the way Tab selects
 // them: the text runs from the byte after the start marker up to the end marker, and the next
 // start marker is looked for from the second byte of the text on.
 template <class Visit>
 void ForEachLink(std::string_view line, Visit&& visit) {
-  for (size_t from = 0;;) {
-    const size_t start = line.find(kLinkStart, from);
-    if (start == std::string_view::npos) return;
-    const size_t end =
-        start + 2 <= line.size() ? line.find(kLinkEnd, start + 2) : std::string_view::npos;
-    visit(LinkMarkers{start, end});
-    from = start + 2;
-  }
+  ForEachLinkIn(
+      line.size(), [line](char marker, size_t from) { return line.find(marker, from); }, visit);
 }
 
 // Where a cross-reference's text stands in a topic: line and column from 1, length in bytes.

@@ -1,5 +1,8 @@
 #include "engine/name_table.h"
 
+#include <bit>
+#include <cstring>
+
 #include "engine/names.h"
 
 namespace engine {
@@ -10,22 +13,64 @@ void NameTable::Clear() {
   slots_.clear();
 }
 
-uint64_t NameTable::Hash(std::string_view name) {
+namespace {
+
+// Eight bytes of text in one word in the order of the text, the first byte lowest.
+uint64_t Load8(const char* text) {
+  uint64_t word;
+  std::memcpy(&word, text, 8);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// Up to eight bytes of text from at, in one word (zeros after the end of the text).
+uint64_t Word(const char* text, size_t size, size_t at) {
+  const size_t left = size - at;
+  if (left >= 8) return Load8(text + at);
+  if (size >= 8) return Load8(text + size - 8) >> (8 * (8 - left));  // some bytes read before
+  uint64_t word = 0;
+  for (size_t k = 0; k < left; ++k) word |= uint64_t{static_cast<uint8_t>(text[at + k])} << (8 * k);
+  return word;
+}
+
+// The NameCapitals of the bytes of a word, one byte at a time.
+__attribute__((noinline)) uint64_t CapitalsOfEach(uint64_t word) {
   const auto& capitals = NameCapitals();
-  uint64_t h = 14695981039346656037ULL;
-  for (char c : name) h = (h ^ capitals[static_cast<uint8_t>(c)]) * 1099511628211ULL;
-  h ^= h >> 33;  // FNV leaves the low bits, which pick the slot, poorly mixed
-  h *= 0xFF51AFD7ED558CCDULL;
+  uint64_t out = 0;
+  for (int k = 0; k < 64; k += 8) out |= uint64_t{capitals[(word >> k) & 0xFF]} << k;
+  return out;
+}
+
+// The NameCapitals of the bytes of a word: the letters of eight ASCII bytes in one step.
+uint64_t Capitals(uint64_t word) {
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
+  if (word & kHigh) [[unlikely]]
+    return CapitalsOfEach(word);
+  // A byte from 'a' to 'z' gets its high bit from the first sum but not from the second.
+  const uint64_t lower = (word + 0x1F1F1F1F1F1F1F1FULL) & ~(word + 0x0505050505050505ULL) & kHigh;
+  return word - (lower >> 2);
+}
+
+}  // namespace
+
+uint64_t NameTable::Hash(std::string_view name) {
+  const size_t size = name.size();
+  uint64_t h = 0x9E3779B97F4A7C15ULL ^ size;
+  for (size_t at = 0; at < size; at += 8)
+    h = (h ^ Capitals(Word(name.data(), size, at))) * 0xFF51AFD7ED558CCDULL;
+  h ^= h >> 33;  // the slot is picked by the low bits, which the products leave poorly mixed
+  h *= 0xC4CEB9FE1A85EC53ULL;
   return h ^ (h >> 33);
 }
 
 bool NameTable::Equal(const Slot& slot, std::string_view name) const {
-  if (slot.length != name.size()) return false;
-  const auto& capitals = NameCapitals();
-  const char* folded = name.size() <= kInline ? slot.capitals : arena_.data() + offsets_[slot.id];
-  for (size_t i = 0; i < name.size(); ++i)
-    if (static_cast<uint8_t>(folded[i]) != capitals[static_cast<uint8_t>(name[i])]) return false;
-  return true;
+  const size_t size = name.size();
+  if (slot.length != size) return false;
+  const char* folded = size <= kInline ? slot.capitals : arena_.data() + offsets_[slot.id];
+  uint64_t differ = 0;
+  for (size_t at = 0; at < size; at += 8)
+    differ |= Word(folded, size, at) ^ Capitals(Word(name.data(), size, at));
+  return differ == 0;
 }
 
 size_t NameTable::Find(std::string_view name, uint64_t hash) const {

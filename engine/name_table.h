@@ -25,7 +25,8 @@ class NameTable {
 
  private:
   static constexpr size_t kInline = 16;
-  struct Slot {
+  // Aligned to its size, so that a slot never straddles two cache lines.
+  struct alignas(32) Slot {
     uint64_t hash = 0;
     int32_t id = -1;
     uint32_t length = 0;

@@ -8,7 +8,7 @@ namespace engine {
 
 // Reads a help file's bytes once, block by block, and reports its marker lines and topic
 // names with the line counts between them, by the text-file line rule. Ordinary lines
-// are only counted, never copied: the scan skips them 16 bytes at a time.
+// are only counted, never copied: the scan skips them 16 to 64 bytes at a time.
 class TopicScanner {
  public:
   // At each marker line, with the number of lines since the last name line (or the start
@@ -21,7 +21,8 @@ class TopicScanner {
   // with ".", or could be wider than notableLength columns once its tabs are expanded (a tab
   // adds 3 at the most). The line is as the line rule reads it; cut tells that it was longer
   // than the format allows. Other lines are only counted, though one that runs across two
-  // blocks may be handed over as well.
+  // blocks may be handed over as well. Lines are handed over in file order, a few at a time
+  // once the scan has gone past them, always before the next marker line is reported.
   std::function<void(std::string_view line, bool cut)> onLine;
   size_t notableLength = 78;
 
@@ -41,9 +42,8 @@ class TopicScanner {
   enum class Mode { Scan, Marker, Name, AfterMarker, AfterName, AfterLine };
   size_t ScanFor(const uint8_t* p, size_t n, size_t i);
   size_t ScanNotable(const uint8_t* p, size_t n, size_t i);
-  size_t ScanNotableWide(const uint8_t* p, size_t n, size_t i);
-  template <class Classify>
-  size_t WalkNotable(const uint8_t* p, size_t n, size_t i);
+  size_t WalkLines(const uint8_t* p, size_t n, size_t i);
+  bool TakeTopic(const uint8_t* p, size_t n, size_t& i);
   size_t Collect(const uint8_t* p, size_t n, size_t i, bool& ended);
   bool LineDone(int64_t nextPos);
   // Hands the collected line that is no marker line to onLine.
@@ -66,8 +66,12 @@ class TopicScanner {
   uint8_t prev1_ = '\n', prev2_ = '\r';
 };
 
-// Chooses the 32-byte scan where the processor has it (the default), or the 16-byte one;
-// returns whether the 32-byte scan is in use. Tests run both.
+// Chooses the widest scan the processor has that steps no more than bytes at a time: 64 bytes
+// (AVX-512, the check's scan only), 32 (AVX2) or 16; returns the width chosen. The default is
+// the widest there is. Tests run each.
+int UseScanWidth(int bytes);
+// Chooses the 32-byte scan where the processor has it, or the 16-byte one; returns whether the
+// 32-byte scan is in use.
 bool UseWideScan(bool on);
 
 // True for a line that opens a topic: ".TOPIC:" with nothing after it but blanks.

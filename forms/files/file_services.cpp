@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "forms/files/mapped_window.h"
 #include "forms/files/read_buffer.h"
 
 namespace forms {
@@ -30,6 +31,8 @@ struct OpenFile {
   size_t len = 0;        // valid bytes in buf
   size_t next = 0;       // index in buf of the next byte to be read
   int64_t fdOffset = 0;  // where the descriptor's own offset stands
+  MappedWindow window;   // what ViewBlock shows, when it shows one
+  bool changed = false;  // a window showed a byte the file no longer had
 
   OpenFile() = default;
   OpenFile(const OpenFile&) = delete;
@@ -228,6 +231,40 @@ std::string_view ReadBlock(int num) {
   size_t n = f.len - f.next;
   f.next += n;
   return {begin, n};
+}
+
+// The size of the open file now (at most kMaxFilePos).
+int64_t SizeNow(int num, const OpenFile& f) {
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0) ThrowReadError(num, f, errno);
+  return std::min<int64_t>(st.st_size, kMaxFilePos);
+}
+
+std::string_view ViewBlock(int num) {
+  OpenFile& f = Get(num);
+  if (f.next < f.len) return ReadBlock(num);  // bytes read before come first
+  const int64_t size = SizeNow(num, f);
+  // A window shows the file as it was: one that reaches past its end now showed NUL bytes.
+  if (f.window.Data() != nullptr) f.changed = f.changed || f.window.Changed() || size < f.bufStart;
+  f.window.Unmap();
+  f.bufStart += static_cast<int64_t>(f.len);
+  f.len = f.next = 0;
+  // At the end, or a file whose size tells nothing (as in /proc): read as it is.
+  if (f.bufStart >= size) return ReadBlock(num);
+  // The window starts on a page and shows at most kViewBytes from the position on.
+  const int64_t from = f.bufStart - f.bufStart % static_cast<int64_t>(MappedWindow::PageSize());
+  const auto length = static_cast<size_t>(std::min(size, f.bufStart + kViewBytes) - from);
+  if (!f.window.Map(f.fd, from, length)) return ReadBlock(num);
+  const size_t skip = static_cast<size_t>(f.bufStart - from);
+  f.bufStart = from + static_cast<int64_t>(length);
+  return {f.window.Data() + skip, length - skip};
+}
+
+bool FileChanged(int num) {
+  OpenFile& f = Get(num);
+  if (f.window.Data() != nullptr)
+    f.changed = f.changed || f.window.Changed() || SizeNow(num, f) < f.bufStart;
+  return f.changed;
 }
 
 }  // namespace forms

@@ -61,6 +61,15 @@ void Seek(int num, int64_t pos);
 // next call on this file number. Advances the position.
 std::string_view ReadBlock(int num);
 
+// ReadBlock for one pass over a large file, without copying: the bytes are shown where the
+// system keeps them (a window of up to kViewBytes of the file mapped into memory) where it
+// allows, else read as ReadBlock does. The view stays valid until the next call on this file
+// number or Close. Should another program cut the file short meanwhile, the bytes it no longer
+// has show as NUL bytes and FileChanged turns true.
+constexpr int64_t kViewBytes = int64_t{2} << 20;
+std::string_view ViewBlock(int num);
+bool FileChanged(int num);
+
 // Where the installed manual belongs: share/vantrel/Vantrel.HLP beside the bin/ directory that
 // holds the running program (symbolic links followed), so that any install prefix and the
 // Debian package find their own; "" when the program's own path is unknown.

@@ -418,4 +418,57 @@ TEST_F(TopicScannerTest, HandsOverTheLinesACheckNeeds) {
   engine::UseWideScan(true);
 }
 
+// Asserts that the scan of bytes in every way of splitting them indexes what the plain reading
+// does and hands over every line a check needs, each with its line number and text.
+void ExpectScanFor(const std::string& bytes, const Index& want) {
+  LineReport must;
+  const LineReport all = AllLines(bytes, must);
+  for (const Split& split : Splits()) {
+    SCOPED_TRACE(std::string("blocks ") + split.label);
+    LineReport got;
+    ASSERT_EQ(ScanIndex(bytes, split, 11, &got), want);
+    for (const Shown_& x : got) {
+      if (std::find(must.begin(), must.end(), x) != must.end()) continue;
+      ASSERT_NE(std::find(all.begin(), all.end(), x), all.end()) << "no such line: " << x.line;
+    }
+    for (const Shown_& x : must)
+      ASSERT_NE(std::find(got.begin(), got.end(), x), got.end()) << "not handed over: " << x.line;
+  }
+}
+
+// Long runs of plain lines, which the scan only counts, with every kind of line a check needs
+// among them: line ends, marker lines and lines that start with "." at every place in the
+// scan's steps, lines just within and just past the width, with and without tabs.
+TEST_F(TopicScannerTest, HandsOverTheLinesACheckNeedsAmongPlainOnes) {
+  const std::string kinds[] = {
+      ".TOPIC:\r\nName",        ".x",      "\x11Ref\x10", Repeat('w', 79), "\t" + Repeat('t', 75),
+      "\t\t" + Repeat('t', 72), "caf\xe9", "a\nb"};
+  std::vector<std::string> files;
+  for (const char* end : {"\r\n", "\r"}) {
+    for (const std::string& kind : kinds) {
+      for (size_t shift = 0; shift < 66; ++shift) {
+        // The line of that kind at every place in a step, after a step of plain lines, then
+        // lengths around the step and the width, so that the line ends fall everywhere.
+        std::string bytes = Repeat('p', shift) + end + Repeat('x', 70) + end + "y" + end;
+        bytes += kind + end;
+        for (int k = 0; k < 8; ++k)
+          bytes += (k % 3 == 0 ? "\t" : "") + Repeat('z', 55 + (k * 7 + shift) % 25) + end;
+        files.push_back(bytes);
+      }
+    }
+  }
+  std::vector<Index> wants;
+  for (const std::string& bytes : files) wants.push_back(Reference(bytes));
+  for (int width : {16, 32, 64}) {
+    if (engine::UseScanWidth(width) != width) continue;  // not on this processor
+    SCOPED_TRACE(std::to_string(width) + "-byte scan");
+    for (size_t f = 0; f < files.size(); ++f) {
+      SCOPED_TRACE("file \"" + Shown(files[f]) + "\"");
+      ExpectScanFor(files[f], wants[f]);
+      if (HasFatalFailure()) return;
+    }
+  }
+  engine::UseScanWidth(64);
+}
+
 }  // namespace

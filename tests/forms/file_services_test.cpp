@@ -399,6 +399,55 @@ TEST_F(FileServicesBlock, ReadBlockSeesEveryByte) {
   EXPECT_EQ(forms::ReadBlock(small), "\r\nbcd\r\n\x1a");
 }
 
+// Viewed in place, a file shows every byte once, in windows that follow on from where reading
+// stood, on a page or not.
+TEST_F(FileServicesBlock, ViewBlockSeesEveryByte) {
+  std::mt19937 rng(11);
+  std::string body(2 * forms::kViewBytes + 5000, '\0');
+  for (char& c : body) c = static_cast<char>(rng() % 256);
+  const int num = Open(Write("view.bin", body));
+  std::string line;
+  ASSERT_TRUE(forms::LineInput(num, line));  // a start that is on no page
+  std::string seen(body.substr(0, static_cast<size_t>(forms::Seek(num) - 1)));
+  for (std::string_view block; !(block = forms::ViewBlock(num)).empty();) {
+    EXPECT_LE(block.size(), static_cast<size_t>(forms::kViewBytes));
+    seen += block;
+    EXPECT_EQ(forms::Seek(num), static_cast<int64_t>(seen.size()) + 1);
+  }
+  EXPECT_TRUE(seen == body);
+  EXPECT_FALSE(forms::FileChanged(num));
+  EXPECT_EQ(forms::ReadBlock(num), "");
+  forms::Seek(num, 3);
+  EXPECT_EQ(forms::ViewBlock(num).substr(0, 10), std::string_view(body).substr(2, 10));
+
+  // A file whose size says nothing of what it holds is read.
+  ASSERT_TRUE(forms::OpenForInput(9, "/proc/self/status"));
+  EXPECT_EQ(forms::ViewBlock(9).substr(0, 5), "Name:");
+}
+
+// Cut short by another program while it is viewed, a file shows NUL bytes where its bytes
+// are gone, and says that it changed, rather than stopping the process.
+TEST_F(FileServicesErrors, FileCutShortWhileViewedShowsNuls) {
+  const std::string body(3 * 65536, 'v');
+  const std::string path = Write("viewcut.txt", body);
+  const int num = Open(path);
+  const std::string_view view = forms::ViewBlock(num);
+  ASSERT_EQ(view.size(), body.size());
+  ASSERT_EQ(::truncate(path.c_str(), 100), 0);
+  EXPECT_EQ(view.substr(0, 100), body.substr(0, 100));
+  EXPECT_EQ(view.substr(view.size() - 5), std::string(5, '\0'));
+  EXPECT_TRUE(forms::FileChanged(num));
+  EXPECT_EQ(forms::ViewBlock(num), "");
+  EXPECT_TRUE(forms::FileChanged(num));
+
+  // Cut within its last page, where the system shows zeros without a fault.
+  const std::string small = Write("viewcut2.txt", std::string(5000, 'w'));
+  const int other = Open(small);
+  EXPECT_EQ(forms::ViewBlock(other).size(), 5000u);
+  ASSERT_EQ(::truncate(small.c_str(), 4500), 0);
+  EXPECT_TRUE(forms::FileChanged(other));
+}
+
 TEST_F(FileServicesOpen, FailuresReturnFalse) {
   Write("file.txt", "x");
   const std::string fifo = dir_ + "/fifo";
