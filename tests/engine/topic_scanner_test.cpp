@@ -14,24 +14,38 @@
 #include <vector>
 
 #include "forms/files/file_services.h"
+#include "tests/fuzz/plain_reading.h"
 
 namespace {
 
 using namespace std::string_literals;
+std::string Shown(const std::string& bytes);
 
-struct Topic {
-  std::string name;
-  int64_t filePos = 0;
-  int64_t lineCount = 0;
-  bool operator==(const Topic&) const = default;
-};
+}  // namespace
 
-// What an index records: the preamble's line count and every topic.
-struct Index {
-  int64_t preamble = 0;
-  std::vector<Topic> topics;
-  bool operator==(const Index&) const = default;
-};
+namespace plain {
+
+void PrintTo(const Topic& t, std::ostream* os) {
+  std::string name = t.name.size() > 60 ? t.name.substr(0, 60) + "..." : t.name;
+  *os << "{\"" << Shown(name) << "\" (" << t.name.size() << " bytes), pos " << t.filePos << ", "
+      << t.lineCount << " lines}";
+}
+
+void PrintTo(const Index& x, std::ostream* os) {
+  *os << "preamble " << x.preamble << " lines";
+  for (const Topic& t : x.topics) {
+    *os << "\n  ";
+    PrintTo(t, os);
+  }
+}
+
+}  // namespace plain
+
+namespace {
+
+// What an index records: the preamble's line count and every topic (name, position, lines).
+using Topic = plain::Topic;
+using Index = plain::Index;
 
 // Control bytes spelled out, so that a failing input can be pasted back into a test.
 std::string Shown(const std::string& bytes) {
@@ -63,26 +77,6 @@ std::string Shown(const std::string& bytes) {
   return out;
 }
 
-void PrintTo(const Topic& t, std::ostream* os) {
-  std::string name = t.name.size() > 60 ? t.name.substr(0, 60) + "..." : t.name;
-  *os << "{\"" << Shown(name) << "\" (" << t.name.size() << " bytes), pos " << t.filePos << ", "
-      << t.lineCount << " lines}";
-}
-
-void PrintTo(const Index& x, std::ostream* os) {
-  *os << "preamble " << x.preamble << " lines";
-  for (const Topic& t : x.topics) {
-    *os << "\n  ";
-    PrintTo(t, os);
-  }
-}
-
-// The marker test written out the plain way, independent of the scanner's own.
-bool IsMarker(std::string line) {
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  return line == ".TOPIC:";
-}
-
 // The index built the slow way: the file read line by line, as registration describes it.
 Index ReadIndex(const std::string& path) {
   const int num = forms::FreeFile();
@@ -92,7 +86,7 @@ Index ReadIndex(const std::string& path) {
   std::string line;
   while (!forms::Eof(num)) {
     forms::LineInput(num, line);
-    if (!IsMarker(line)) {
+    if (!plain::IsMarker(line)) {
       ++n;
       continue;
     }
@@ -176,7 +170,7 @@ LineReport AllLines(const std::string& bytes, LineReport& must) {
     for (char c : raw[k])
       if (c != '\0' && text.size() < 32767) text += c;
     const int64_t line = static_cast<int64_t>(k) + 1;
-    if (IsMarker(text)) {
+    if (plain::IsMarker(text)) {
       out.push_back({"M", line, ""});
       if (++k < raw.size()) {
         std::string name;
