@@ -31,11 +31,12 @@ test: deps all
 	cmake -S . -B $(CHECKED) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON -DVANTREL_TESTS=ON \
 	  -DVANTREL_E2E_BINARY=$(CURDIR)/$(RELEASE)/vantrel
 	cmake --build $(CHECKED) -j $(JOBS)
+	cmake --build $(CHECKED) -j $(JOBS) --target bench_programs
 	cd $(CHECKED) && ctest --output-on-failure -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) tests/fuzz/run.sh --if-available
 
 bench: deps all
-	cmake --build $(RELEASE) -j $(JOBS) --target bench_index bench_find
+	cmake --build $(RELEASE) -j $(JOBS) --target bench_programs
 	bench/run.sh $(RELEASE)
 
 install: all

@@ -31,11 +31,14 @@ class TimingScreen final : public forms::Backend {
  public:
   int Width() const override { return 80; }
   int Height() const override { return 25; }
-  void Present(const forms::Grid&) override {
+  void WriteRun(int, int, const forms::Cell*, int) override {}
+  // A frame is complete: the screen now shows what the list holds.
+  void EndFrame() override {
     if (!firstHits && dialog::FindLoaded() && dialog::frmFind().lstHits.ListCount() > 0)
       firstHits = Clock::now();
   }
   std::optional<forms::InputEvent> NextInput() override { return std::nullopt; }
+  size_t ClipboardCapacity() const override { return 0; }
   void SetClipboard(const std::string&) override {}
 
   std::optional<Clock::time_point> firstHits;
