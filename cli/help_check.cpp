@@ -5,13 +5,13 @@
 
 #include "cli/help_source.h"
 #include "cli/line_map.h"
+#include "cli/scan_aside.h"
 #include "engine/help_index.h"
 #include "engine/links.h"
 #include "engine/name_table.h"
 #include "engine/names.h"
 #include "engine/topic_scanner.h"
 #include "forms/core/code_page.h"
-#include "forms/files/file_services.h"
 
 namespace cli {
 namespace {
@@ -57,8 +57,8 @@ struct NameInfo {
 // A name on its way to its lookup: the text of a cross-reference, or a topic's own name. Names
 // are looked up a batch at a time, in the order they were read, so that the memory of many
 // lookups is fetched at once: on a file larger than the cache, each lookup would otherwise wait
-// for it. A reference's text stays where it is in the block being scanned, or is kept in
-// Checker::queueText_; a topic's name is in Checker::topicNames_.
+// for it. A reference's text stays where it is in the scan's batch being taken in (the names
+// are looked up before the next one); a topic's name is in Checker::topicNames_.
 struct QueuedName {
   uint64_t hash;
   const char* text;  // of a reference
@@ -86,7 +86,8 @@ class Checker {
 
   bool OnMarker(int64_t lines);
   void EndTopic(int64_t lines);
-  void OnName(const std::string& name);
+  void OnName(std::string_view name);
+  void TakeScan(const ScanBatch& batch);
   void OnLine(std::string_view line, bool cut);
   void CountLf(std::string_view line, int64_t lineNo);
   void CheckLookalike(std::string_view line, int64_t lineNo);
@@ -106,8 +107,9 @@ class Checker {
   void CheckReachable(int contents);
 
   const CheckOutput& out_;
-  engine::TopicScanner scanner_;
-  LineMap map_;  // of the line being checked
+  int64_t lineNo_ = 0;        // of the line the scanner found last
+  bool nameMissing_ = false;  // the file ended with a marker line
+  LineMap map_;               // of the line being checked
   CheckSummary summary_;
   bool capped_ = false;
   std::vector<TopicInfo> topics_{TopicInfo{}};  // entry 0: the preamble
@@ -119,12 +121,10 @@ class Checker {
   // each is turned into the topic it leads to.
   std::vector<int32_t> linkIds_;
   std::vector<uint32_t> firstLink_;
-  static constexpr size_t kBatch = 1024, kBatchText = 64 * 1024;
+  static constexpr size_t kBatch = 1024;
   std::vector<QueuedName> queue_;
   size_t ownNamesQueued_ = 0;
   bool resolving_ = false;
-  std::string_view block_;  // the block being scanned
-  std::string queueText_;   // never grows past its first capacity, so its texts stay put
   std::vector<PendingLink> pending_;
   std::vector<std::string> spellings_;
   int64_t loneLfs_ = 0, firstLfLine_ = 0;
@@ -151,7 +151,7 @@ bool Checker::OnMarker(int64_t lines) {
   EndTopic(lines);
   if (summary_.topics == engine::kMaxTopics) {
     capped_ = true;
-    Report(scanner_.LineNumber(), 1, Severity::Warning,
+    Report(lineNo_, 1, Severity::Warning,
            "more than 32767 topics: the viewer indexes the first 32767, so this topic and "
            "every one after it are never shown");
     return false;
@@ -169,15 +169,15 @@ void Checker::EndTopic(int64_t lines) {
              "are never shown");
 }
 
-void Checker::OnName(const std::string& name) {
-  const int64_t lineNo = scanner_.LineNumber();
+void Checker::OnName(std::string_view name) {
+  const int64_t lineNo = lineNo_;
   const int k = summary_.topics;
   topics_.push_back(TopicInfo{static_cast<uint32_t>(topicNames_.size()),
                               static_cast<uint32_t>(name.size()), lineNo});
   topicNames_ += name;
   const uint8_t classes = map_.Read(name);
   if (classes & kLf) CountLf(name, lineNo);
-  if (scanner_.NameMissing()) {
+  if (nameMissing_) {
     Report(lineNo, 1, Severity::Error,
            "the file ends with a marker line: its topic has no name line");
   } else if (name.empty()) {
@@ -220,7 +220,7 @@ void Checker::NameTopic(const QueuedName& q) {
 }
 
 void Checker::OnLine(std::string_view line, bool cut) {
-  const int64_t lineNo = scanner_.LineNumber();
+  const int64_t lineNo = lineNo_;
   const uint8_t classes = map_.Read(line);
   if (classes & kLf) CountLf(line, lineNo);
   if (!line.empty() && line[0] == '.') CheckLookalike(line, lineNo);
@@ -313,23 +313,14 @@ void Checker::CheckLinks(std::string_view line, int64_t lineNo) {
 }
 
 void Checker::QueueLink(int64_t lineNo, int column, std::string_view text) {
-  const auto at = reinterpret_cast<uintptr_t>(text.data());
-  const auto blockAt = reinterpret_cast<uintptr_t>(block_.data());
-  const char* kept = text.data();
-  if (at - blockAt >= block_.size()) {  // a line collected across two blocks
-    if (queueText_.capacity() < kBatchText + forms::kMaxLineBytes)
-      queueText_.reserve(kBatchText + forms::kMaxLineBytes);
-    kept = queueText_.data() + queueText_.size();
-    queueText_ += text;
-  }
-  Queue(QueuedName{0, kept, static_cast<uint32_t>(lineNo), summary_.topics, -1,
+  Queue(QueuedName{0, text.data(), static_cast<uint32_t>(lineNo), summary_.topics, -1,
                    static_cast<uint16_t>(column), static_cast<uint16_t>(text.size()), false});
 }
 
 void Checker::Queue(const QueuedName& q) {
   queue_.push_back(q);
   if (q.own) ++ownNamesQueued_;
-  if (queue_.size() == kBatch || queueText_.size() >= kBatchText) ResolveQueued();
+  if (queue_.size() == kBatch) ResolveQueued();
 }
 
 // Looks up the queued names and takes them in, in the order they were read. Each step asks for
@@ -346,7 +337,6 @@ void Checker::ResolveQueued() {
   }
   for (const QueuedName& q : queue_) q.own ? NameTopic(q) : ResolveLink(q);
   queue_.clear();
-  queueText_.clear();
   ownNamesQueued_ = 0;
   resolving_ = false;
 }
@@ -468,21 +458,34 @@ void Checker::CheckReachable(int contents) {
   }
 }
 
-CheckSummary Checker::Run(int fileNum) {
-  scanner_.onMarker = [this](int64_t lines) { return OnMarker(lines); };
-  scanner_.onName = [this](std::string&& name, int64_t) { OnName(name); };
-  scanner_.onLine = [this](std::string_view line, bool cut) { OnLine(line, cut); };
-  scanner_.notableLength = kTextWidth;
-  for (;;) {
-    block_ = forms::ViewBlock(fileNum);
-    const bool more = !block_.empty() && scanner_.Feed(block_);
-    ResolveQueued();  // while the texts of its references are in the block
-    if (!more) break;
+void Checker::TakeScan(const ScanBatch& batch) {
+  for (const ScanEvent& e : batch.events) {
+    lineNo_ = e.number;
+    switch (e.kind) {
+      case ScanEvent::Kind::Marker:
+        OnMarker(e.lines);
+        break;
+      case ScanEvent::Kind::Name:
+        nameMissing_ = e.flag;
+        OnName(batch.Text(e));
+        break;
+      case ScanEvent::Kind::Line:
+        OnLine(batch.Text(e), e.flag);
+        break;
+      case ScanEvent::Kind::End:
+        if (!capped_) EndTopic(e.lines);
+        break;
+    }
   }
-  if (forms::FileChanged(fileNum))
-    throw forms::FileError("The help file changed while it was read.");
-  const int64_t last = scanner_.Finish();
-  if (!capped_) EndTopic(last);
+  ResolveQueued();  // while the texts of its references are in the batch
+}
+
+CheckSummary Checker::Run(int fileNum) {
+  // The file is read on a thread of its own while what it holds is checked here.
+  ScanAside scan;
+  scan.Run(
+      fileNum, kTextWidth, [](int64_t markers) { return markers <= engine::kMaxTopics; },
+      [this](const ScanBatch& batch) { TakeScan(batch); });
   Finish();
   return summary_;
 }

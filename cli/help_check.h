@@ -35,7 +35,8 @@ struct CheckSummary {
 };
 
 // Reads the help file open under fileNum from its current position as the viewer does (the
-// same scanner, line rule, limits and name folding) and reports its faults. Throws
+// same scanner, line rule, limits and name folding) and reports its faults. The file is read on
+// a second thread while what it holds is checked on this one; findings come on this one. Throws
 // forms::FileError on a read error or when another program changed the file while it was read,
 // and std::bad_alloc when memory runs out.
 CheckSummary CheckHelpFile(int fileNum, const CheckOutput& output);

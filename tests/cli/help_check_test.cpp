@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/scan_aside.h"
 #include "forms/files/file_services.h"
 
 namespace {
@@ -35,6 +36,7 @@ class HelpCheckTest : public ::testing::Test {
     forms::CloseAll();
   }
   void TearDown() override {
+    cli::ScanAside::UseThread(true);
     forms::CloseAll();
     std::filesystem::remove_all(dir_);
   }
@@ -217,6 +219,32 @@ TEST_F(HelpCheckTest, ReadsLinesAsTheViewerDoes) {
   EXPECT_TRUE(
       Check(Help({".TOPIC:", "Contents", "{\x82t\x82}", ".TOPIC:", "\x90T\x90", "{contents}"}))
           .empty());
+}
+
+// The file is read on a thread of its own while its lines are checked: the findings of a file
+// of many batches, of every kind and interleaved (a duplicate name's finding among those of the
+// lines after it), are the same, in the same order, as when it is read in place.
+TEST_F(HelpCheckTest, TheSameFindingsWhetherTheFileIsReadAsideOrNot) {
+  std::mt19937 rng(7);
+  std::string bytes = Help({".TOPIC:", "Contents", "{T1} {T2}"});
+  const std::string bodies[] = {
+      "see {T%}",    "{Missing%}", "\x10 stray",         "{open",     ".topic:", "\tx\ty",
+      "caf\xC3\xA9", "a\nb",       std::string(90, 'w'), "plain text"};
+  for (int k = 1; k <= 5000; ++k) {
+    const int name = rng() % 6 == 0 ? static_cast<int>(rng() % k) + 1 : k;  // some twice
+    bytes += Help({".TOPIC:", "T" + std::to_string(name)});
+    for (int n = static_cast<int>(rng() % 4); n > 0; --n) {
+      std::string body = bodies[rng() % std::size(bodies)];
+      if (size_t at = body.find('%'); at != std::string::npos)
+        body.replace(at, 1, std::to_string(rng() % 6000));
+      bytes += Help({body});
+    }
+  }
+  const std::vector<std::string> aside = Check(bytes);
+  cli::ScanAside::UseThread(false);
+  const std::vector<std::string> here = Check(bytes);
+  ASSERT_GT(here.size(), 1000u);
+  EXPECT_EQ(aside, here);
 }
 
 // Random bytes weighted toward what the line rule, the markers and the check treat apart:
