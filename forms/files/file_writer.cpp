@@ -1,19 +1,78 @@
 #include "forms/files/file_writer.h"
 
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace forms {
+namespace {
+
+// The temporary files in the making, for a signal that ends the program to remove them: each
+// path is written before its slot is marked in use, and the mark is taken away before the path
+// changes, so the handler only ever sees whole paths.
+constexpr int kSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE};
+constexpr size_t kSlots = 4;
+struct Slot {
+  volatile sig_atomic_t inUse = 0;
+  char path[PATH_MAX] = {};
+};
+Slot slots[kSlots];
+struct sigaction before[std::size(kSignals)];  // the handling ours replaced
+size_t live = 0;
+
+void OnEndingSignal(int sig) {
+  for (const Slot& slot : slots)
+    if (slot.inUse) ::unlink(slot.path);
+  // The handling the program had before, or the default, ends it as the signal would have.
+  for (size_t k = 0; k < std::size(kSignals); ++k)
+    if (kSignals[k] == sig) ::sigaction(sig, &before[k], nullptr);
+  ::raise(sig);  // delivered once this handler returns
+}
+
+int Track(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (size_t i = 0; i < kSlots; ++i) {
+    if (slots[i].inUse) continue;
+    std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
+    if (live++ == 0) {
+      struct sigaction action {};
+      action.sa_handler = OnEndingSignal;
+      sigemptyset(&action.sa_mask);
+      for (size_t k = 0; k < std::size(kSignals); ++k) {
+        ::sigaction(kSignals[k], nullptr, &before[k]);
+        // A signal the program ignores stays ignored.
+        if (before[k].sa_handler != SIG_IGN) ::sigaction(kSignals[k], &action, nullptr);
+      }
+    }
+    slots[i].inUse = 1;
+    return static_cast<int>(i);
+  }
+  return -1;  // more at once than there are slots: left to the destructor alone
+}
+
+void Untrack(int slot) {
+  if (slot < 0) return;
+  slots[slot].inUse = 0;
+  if (--live == 0)
+    for (size_t k = 0; k < std::size(kSignals); ++k) ::sigaction(kSignals[k], &before[k], nullptr);
+}
+
+}  // namespace
 
 AtomicFile::~AtomicFile() {
   if (fd_ >= 0) ::close(fd_);
   if (!temp_.empty()) ::unlink(temp_.c_str());
+  Untrack(slot_);
 }
 
 bool AtomicFile::Create(const std::string& target, std::string& why) {
@@ -30,6 +89,7 @@ bool AtomicFile::Create(const std::string& target, std::string& why) {
     return false;
   }
   temp_ = name.data();
+  slot_ = Track(temp_);
   return true;
 }
 
@@ -60,6 +120,7 @@ bool AtomicFile::Commit(std::string& why) {
     return false;
   }
   temp_.clear();
+  Untrack(std::exchange(slot_, -1));
   return true;
 }
 

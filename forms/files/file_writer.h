@@ -6,7 +6,8 @@ namespace forms {
 
 // A file written whole or not at all: the bytes go to a temporary file in the target's
 // directory, which Commit renames over the target. Until then the target is untouched, and
-// a writer destroyed without Commit removes its temporary file.
+// a writer destroyed without Commit removes its temporary file, and so does a signal that ends
+// the program meanwhile (hang-up, interrupt, quit, termination, a broken pipe).
 class AtomicFile {
  public:
   AtomicFile() = default;
@@ -25,6 +26,7 @@ class AtomicFile {
 
  private:
   int fd_ = -1;
+  int slot_ = -1;  // where the signal handler finds temp_
   std::string target_, temp_;
 };
 
