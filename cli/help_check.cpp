@@ -474,6 +474,10 @@ void Checker::TakeScan(const ScanBatch& batch) {
         break;
       case ScanEvent::Kind::End:
         if (!capped_) EndTopic(e.lines);
+        if (e.flag)
+          Report(e.number, 1, Severity::Warning,
+                 "the file is larger than 2 GB: the viewer reads its first 2147483647 bytes, so "
+                 "the rest of this line and every line after it are never shown");
         break;
     }
   }

@@ -62,33 +62,38 @@ void ScanAside::Hand(bool last) {
 void ScanAside::Scan(int fileNum, size_t notableLength, const MarkerLimit& limit) {
   engine::TopicScanner scanner;
   int64_t markers = 0;
-  const auto add = [&](ScanEvent::Kind kind, bool flag, std::string_view text, int64_t lines) {
+  const auto add = [&](ScanEvent::Kind kind, bool flag, std::string_view text, int64_t lines,
+                       int64_t number) {
     if (filling_->events.size() == kBatchEvents || filling_->text.size() + text.size() > kBatchText)
       Hand(false);
     ScanBatch& b = *filling_;
-    b.events.push_back(ScanEvent{kind, flag, static_cast<uint32_t>(text.size()), b.text.size(),
-                                 scanner.LineNumber(), lines});
+    b.events.push_back(
+        ScanEvent{kind, flag, static_cast<uint32_t>(text.size()), b.text.size(), number, lines});
     b.text += text;
   };
   scanner.onMarker = [&](int64_t lines) {
-    add(ScanEvent::Kind::Marker, false, {}, lines);
+    add(ScanEvent::Kind::Marker, false, {}, lines, scanner.LineNumber());
     return limit(++markers);
   };
   scanner.onName = [&](std::string&& name, int64_t) {
-    add(ScanEvent::Kind::Name, scanner.NameMissing(), name, 0);
+    add(ScanEvent::Kind::Name, scanner.NameMissing(), name, 0, scanner.LineNumber());
   };
   scanner.onLine = [&](std::string_view line, bool cut) {
-    add(ScanEvent::Kind::Line, cut, line, 0);
+    add(ScanEvent::Kind::Line, cut, line, 0, scanner.LineNumber());
   };
   scanner.notableLength = notableLength;
+  bool ranOut = false;  // of bytes, rather than stopped by the scanner
   for (;;) {
     const std::string_view block = forms::ViewBlock(fileNum);
+    if (block.empty()) ranOut = true;
     if (block.empty() || !scanner.Feed(block)) break;
   }
   if (forms::FileChanged(fileNum))
     throw forms::FileError("The help file changed while it was read.");
+  const bool cut = ranOut && forms::FileLength(fileNum) > forms::kMaxFilePos;
+  const int64_t lineEnds = scanner.LinesEnded();  // before Finish counts a last line without CR
   const int64_t last = scanner.Finish();
-  add(ScanEvent::Kind::End, false, {}, last);
+  add(ScanEvent::Kind::End, cut, {}, last, lineEnds + 1);
   Hand(true);
 }
 

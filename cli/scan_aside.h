@@ -16,7 +16,8 @@ namespace cli {
 
 // What the scanner found, in the order it found it: a marker line (lines: those of the topic
 // before it), a topic's name (flag: the file ended before it) or a line a check must see (flag:
-// cut at the format's limit), the end of the file (lines: the line count Finish gave).
+// cut at the format's limit), the end of the file (lines: the line count Finish gave; flag:
+// the file goes on past the largest position the format has, from line number on).
 struct ScanEvent {
   enum class Kind : uint8_t { Marker, Name, Line, End };
   Kind kind;

@@ -31,6 +31,8 @@ class TopicScanner {
   // In onName: the marker line was the last line of the file, so the topic has no name line
   // (LineNumber() is then the marker line's).
   bool NameMissing() const { return nameMissing_; }
+  // The line ends (CR bytes) read so far.
+  int64_t LinesEnded() const { return lineEnds_; }
 
   // The next bytes of the file, which must follow the ones fed before. False once stopped
   // or once a Ctrl+Z has ended the file.

@@ -42,9 +42,13 @@ class HelpCheckTest : public ::testing::Test {
   }
   // The diagnostics of a check of bytes, as printed for a file named F.
   std::vector<std::string> Check(const std::string& bytes, cli::CheckSummary* summary = nullptr) {
-    const std::string path = dir_ + "/Vantrel.HLP";
-    std::filesystem::remove(path);
-    std::ofstream(path, std::ios::binary) << bytes;
+    std::filesystem::remove(Path());
+    std::ofstream(Path(), std::ios::binary) << bytes;
+    return CheckFile(summary);
+  }
+  std::string Path() const { return dir_ + "/Vantrel.HLP"; }
+  std::vector<std::string> CheckFile(cli::CheckSummary* summary = nullptr) {
+    const std::string path = Path();
     const int num = forms::FreeFile();
     EXPECT_TRUE(forms::OpenForInput(num, path));
     std::vector<std::string> out;
@@ -201,6 +205,21 @@ TEST_F(HelpCheckTest, LimitsThatCutTheFile) {
   EXPECT_EQ(std::count_if(got.begin(), got.end(),
                           [](const std::string& s) { return s.find("Nowhere") != s.npos; }),
             0);
+
+  // A file larger than the positions the format has: a sparse file of NUL bytes past its
+  // first lines, with a reference to a missing topic beyond the limit.
+  {
+    const std::string head = Help({".TOPIC:", "Contents", "x"});
+    std::filesystem::remove(Path());
+    std::ofstream(Path(), std::ios::binary) << head;
+    std::filesystem::resize_file(Path(), uint64_t{forms::kMaxFilePos} - 2);
+    std::ofstream(Path(), std::ios::binary | std::ios::app) << "ab\r\n{Nowhere}\r\n";
+    EXPECT_EQ(CheckFile(), std::vector<std::string>{
+                               "F:4:1: warning: the file is larger than 2 GB: the viewer reads its "
+                               "first 2147483647 bytes, so the rest of this line and every line "
+                               "after it are never shown"});
+    std::filesystem::remove(Path());
+  }
 
   std::string longTopic = Help({".TOPIC:", "Contents"});
   for (int i = 1; i <= 32767; ++i) longTopic += "x\r\n";
