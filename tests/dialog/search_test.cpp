@@ -152,7 +152,7 @@ TEST_F(SearchWithoutFileTest, TypingANamePrefixSelectsTheFirstNameBeginningWithI
   typeQuickly("topic 032");
   screen->Key(Enter, 13);
   Run();
-  EXPECT_EQ(window::frmHelpMain().Caption(), "Help: Topic 03200");
+  EXPECT_EQ(Caption(), "Help: Topic 03200");
 
   engine::HelpShowTopic("Mouse");
   engine::HelpShowTopic("Messages");
@@ -160,7 +160,7 @@ TEST_F(SearchWithoutFileTest, TypingANamePrefixSelectsTheFirstNameBeginningWithI
   typeQuickly("mo");  // "m" goes round to Messages, "mo" selects Mouse
   screen->Key(Enter, 13);
   Run();
-  EXPECT_EQ(window::frmHelpMain().Caption(), "Help: Mouse");
+  EXPECT_EQ(Caption(), "Help: Mouse");
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class DrawLinksTest : public HelpFixture {
 TEST_F(DrawLinksTest, MissingTopicsInTheDisabledColourWhereverShown) {
   const std::string wide = std::string(80, '.') + "{Gone}";  // text at columns 82..85
   Start(HelpText({".TOPIC:", "Contents", "{Keys} {Nowhere} {keys}", wide, ".TOPIC:", "Keys", "k"}));
-  ASSERT_EQ(window::frmHelpMain().Caption(), "Help: Contents");
+  ASSERT_EQ(Caption(), "Help: Contents");
   // "{Keys} {Nowhere} {keys}": only the text of Nowhere, not its markers.
   EXPECT_EQ(Colors(0, 0, 23), "00000000ccccccc00000000");
   EXPECT_EQ(Colors(1, 0, 78), std::string(78, '0'));  // Gone lies right of the view

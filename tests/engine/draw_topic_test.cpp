@@ -98,7 +98,7 @@ TEST_F(DrawTopicTest, EveryByteShowsAsAGlyph) {
   bytes += ".TOPIC:\r\n" + all + "\r\nbody\r\n";
   Start(bytes);
   engine::HelpShowTopic(all);  // a name made of every byte
-  EXPECT_EQ(window::frmHelpMain().Caption(), "Help: " + all);
+  EXPECT_EQ(Caption(), "Help: " + all);
   engine::HelpShowTopic("Contents");
   forms::App().Repaint();
   const forms::Grid& g = screen->Screen();

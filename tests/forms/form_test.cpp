@@ -246,18 +246,31 @@ TEST_F(FormTest, AFormUnloadedByAHandlerLivesThroughAModalLoopThatHandlerRuns) {
 }
 
 TEST_F(FormTest, MessageBoxIsCentredSizedAndModal) {
+  std::string shown;
   screen->onIdle = [&] {
-    forms::App().Repaint();
-    const forms::Grid& g = screen->Screen();
-    std::string all;
-    for (int y = 0; y < g.Height(); ++y) all += g.RowText(y) + "\n";
-    EXPECT_NE(all.find("Something happened."), std::string::npos);
-    EXPECT_NE(all.find(" Help "), std::string::npos);
+    shown = Region(0, 0, 40, 15);
     screen->onIdle = nullptr;
     screen->Key('X', 'x');  // goes nowhere: the box is modal
     screen->Key(forms::key::Enter, 13);
   };
   forms::App().MsgBox("Something happened.", "Help");
+  // Centred on the 40 x 15 screen, over the form, sized to its text.
+  EXPECT_EQ(shown,
+            "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
+            "░░┌─────────── Test ───────────┐░░░░░░░░\n"
+            "░░│ ┌────────┐ ┌────────┐      │░░░░░░░░\n"
+            "░░│ │   OK   │ │ Cancel │      │░░░░░░░░\n"
+            "░░│ └───┌─────── Help ────────┐│░░░░░░░░\n"
+            "░░│     │                     ││░░░░░░░░\n"
+            "░░│     │ Something happened. ││░░░░░░░░\n"
+            "░░│     │      ┌──────┐       ││░░░░░░░░\n"
+            "░░│     │      │ ►OK◄ │       ││░░░░░░░░\n"
+            "░░│     │      └──────┘       ││░░░░░░░░\n"
+            "░░└─────└─────────────────────┘┘░░░░░░░░\n"
+            "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░\n"
+            "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░");
   EXPECT_EQ(form->log, "");
   ASSERT_EQ(forms::App().Messages().size(), 1u);
   EXPECT_EQ(forms::App().Messages()[0].text, "Something happened.");

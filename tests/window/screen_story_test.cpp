@@ -40,16 +40,28 @@ class ScreenStoryTest : public HelpFixture {
       if (end == std::string::npos) end = keys.size();
       const std::string k = keys.substr(at, end - at);
       at = end + 1;
-      if (k == "Down") screen->Key(key::Down);
-      if (k == "Up") screen->Key(key::Up);
-      if (k == "PgDn") screen->Key(key::PageDown);
-      if (k == "PgUp") screen->Key(key::PageUp);
-      if (k == "C-End") screen->Key(key::End, 0, shift::Ctrl);
-      if (k == "C-Home") screen->Key(key::Home, 0, shift::Ctrl);
-      if (k == "Tab") screen->Key(key::Tab, key::Tab);
-      if (k == "S-Tab") screen->Key(key::Tab, key::Tab, shift::Shift);
-      if (k == "Enter") screen->Key(key::Enter, key::Enter);
-      if (k == "B") screen->Char('b');
+      if (k == "Down")
+        screen->Key(key::Down);
+      else if (k == "Up")
+        screen->Key(key::Up);
+      else if (k == "PgDn")
+        screen->Key(key::PageDown);
+      else if (k == "PgUp")
+        screen->Key(key::PageUp);
+      else if (k == "C-End")
+        screen->Key(key::End, 0, shift::Ctrl);
+      else if (k == "C-Home")
+        screen->Key(key::Home, 0, shift::Ctrl);
+      else if (k == "Tab")
+        screen->Key(key::Tab, key::Tab);
+      else if (k == "S-Tab")
+        screen->Key(key::Tab, key::Tab, shift::Shift);
+      else if (k == "Enter")
+        screen->Key(key::Enter, key::Enter);
+      else if (k == "B")
+        screen->Char('b');
+      else
+        ADD_FAILURE() << "no such key in a story: '" << k << "'";
     }
     Run();
   }
