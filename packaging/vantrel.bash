@@ -35,9 +35,18 @@ _vantrel_topics() {
       *) args+=("$(_vantrel_dequote "$word")") ;;
     esac
   done
+  # Inside an open quote the shell keeps the quote and closes it after the name: the name is
+  # given as that quote needs it.
+  local quote=
+  [[ $cur == [\'\"]* ]] && quote=${cur:0:1}
   cur=$(_vantrel_dequote "$cur")
   while IFS= read -r name; do
-    [[ ${name,,} == "${cur,,}"* ]] && COMPREPLY+=("$(printf '%q' "$name")")
+    [[ ${name,,} == "${cur,,}"* ]] || continue
+    case $quote in
+      \') COMPREPLY+=("${name//\'/\'\\\'\'}") ;;
+      \") COMPREPLY+=("$(printf '%s' "$name" | sed 's/[\\"$`]/\\&/g')") ;;
+      *) COMPREPLY+=("$(printf '%q' "$name")") ;;
+    esac
   done < <("$program" --list "${args[@]}" </dev/null 2>/dev/null)
 }
 

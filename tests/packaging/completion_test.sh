@@ -66,13 +66,20 @@ TABLE
 cat >"$work/fake" <<'FAKE'
 #!/usr/bin/env bash
 printf '%s\n' "$*" >>"$(dirname "$0")/fake.args"
-printf '%s\n' "Contents" "Reading help" "reading aloud" 'Rules $(touch pwned)' "Keys"
+printf '%s\n' "Contents" "Reading help" "reading aloud" 'Rules $(touch pwned)' "Keys" "it's \"here\""
 FAKE
 chmod +x "$work/fake"
 expect "$work/fake,--topic,Rea" "$(printf '%s\n' 'Reading\ help' 'reading\ aloud')"
 expect "$work/fake,--topic,ru" 'Rules\ \$\(touch\ pwned\)'
 [ ! -e "$work/pwned" ] || fail "a topic name was evaluated"
-expect "$work/fake,--print," "$(printf '%s\n' '--all' 'Contents' 'Keys' 'Reading\ help' 'Rules\ \$\(touch\ pwned\)' 'reading\ aloud')"
+expect "$work/fake,--print," "$(printf '%s\n' '--all' 'Contents' 'Keys' 'Reading\ help' 'Rules\ \$\(touch\ pwned\)' "it\\'s\\ \\\"here\\\"" 'reading\ aloud')"
+# Inside an open quote the shell keeps the quote and closes it: each name as that quote needs.
+expect "$work/fake,--topic,\"Rea" "$(printf '%s\n' 'Reading help' 'reading aloud')"
+expect "$work/fake,--topic,'ru" 'Rules $(touch pwned)'
+expect "$work/fake,--topic,\"ru" 'Rules \$(touch pwned)'
+expect "$work/fake,--topic,'it" "it'\\''s \"here\""
+expect "$work/fake,--topic,\"it" 'it'"'"'s \"here\"'
+[ ! -e "$work/pwned" ] || fail "a topic name was evaluated"
 expect "$work/fake,--print,k" "Keys"
 rm -f "$work/fake.args"
 complete_words "$work/fake" --file data/app.hlp --topic K >/dev/null
