@@ -26,11 +26,6 @@ int RunFind(const Options& options) {
   IndexedHelp help;
   if (!help.Open(options)) return 2;
   const std::string shown = Printable(help.Path());
-  if (help.Report().topics == 0) {
-    std::fprintf(stderr, "vantrel: %s: not a valid help file (no \".TOPIC:\" line)\n",
-                 shown.c_str());
-    return 2;
-  }
   if (help.Report().cappedTopics)
     std::fprintf(stderr, "vantrel: %s: more than 32767 topics; only the first 32767 are searched\n",
                  shown.c_str());

@@ -447,7 +447,8 @@ void Checker::CheckReachable(int contents) {
   }
   for (int k = 1; k <= topics; ++k) {
     const TopicInfo& t = topics_[k];
-    if (k == contents || info_[t.id].topic != k) continue;  // Contents, duplicates
+    // Contents, duplicates, and a nameless topic, which nothing can show (an error of its own)
+    if (k == contents || info_[t.id].topic != k || t.nameLength == 0) continue;
     if (!referred[k])
       Report(t.nameLine, 1, Severity::Warning,
              "no other topic refers to topic " + Quoted(Name(t)) + ": only Search reaches it");

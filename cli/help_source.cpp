@@ -67,12 +67,31 @@ bool IndexedHelp::Open(const Options& options) {
     std::fprintf(stderr, "vantrel: %s: not enough memory to index the help file\n", shown.c_str());
     return false;
   }
+  if (report_.topics == 0) {  // nothing to list, print or find: as the viewer, it is no help
+    std::fprintf(stderr, "vantrel: %s: not a valid help file (no \".TOPIC:\" line)\n",
+                 shown.c_str());
+    return false;
+  }
   return true;
 }
 
 std::vector<std::string> IndexedHelp::Lines(int k, bool& cutLine) const {
   return engine::ReadTopicLines(fileNum_, index_.at(static_cast<size_t>(k)), cutLine);
 }
+
+namespace {
+
+// The byte of a control character whose glyph the modes print (a reference's markers among
+// them, a lone LF, DEL), so that text copied from their output finds what it shows; -1 for
+// any other character. A tab, a CR and a Ctrl+Z never reach a line as they are.
+int ControlByte(char32_t cp) {
+  for (int b = 1; b < 0x20; ++b)
+    if (b != '\t' && b != '\r' && b != 0x1A && forms::Glyph(static_cast<uint8_t>(b)) == cp)
+      return b;
+  return cp == forms::Glyph(0x7F) ? 0x7F : -1;
+}
+
+}  // namespace
 
 bool CodePageText(std::string_view utf8, std::string& out) {
   out.clear();
@@ -84,7 +103,8 @@ bool CodePageText(std::string_view utf8, std::string& out) {
       valid = false;
       break;
     }
-    const int byte = forms::GlyphByte(cp);
+    int byte = forms::GlyphByte(cp);
+    if (byte < 0) byte = ControlByte(cp);
     exact = exact && byte >= 0;
     out += byte >= 0 ? static_cast<char>(byte) : '?';
   }

@@ -36,8 +36,8 @@ class IndexedHelp {
   IndexedHelp& operator=(const IndexedHelp&) = delete;
   ~IndexedHelp();
 
-  // Opens and indexes the file the options name. On failure prints why on standard error
-  // ("vantrel: ...") and returns false.
+  // Opens and indexes the file the options name. On failure (a file that cannot be read, or
+  // one without a topic) prints why on standard error ("vantrel: ...") and returns false.
   bool Open(const Options& options);
 
   int FileNum() const { return fileNum_; }
@@ -58,7 +58,8 @@ class IndexedHelp {
 };
 
 // Text of the command line, which comes in UTF-8, in the help file's code page: false when a
-// character has no printable byte there (it becomes "?"). Text that is not valid UTF-8 is
+// character has no byte there (it becomes "?"). The glyphs the modes print for control bytes
+// ("►" and "◄" for the markers) stand for those bytes. Text that is not valid UTF-8 is
 // taken byte for byte, as code-page text already, unless it holds a control byte.
 bool CodePageText(std::string_view utf8, std::string& out);
 

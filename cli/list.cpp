@@ -14,11 +14,6 @@ int RunList(const Options& options) {
   IndexedHelp help;
   if (!help.Open(options)) return 2;
   const std::vector<std::string> names(help.Names().begin() + 1, help.Names().end());
-  if (names.empty()) {
-    std::fprintf(stderr, "vantrel: %s is not a valid help file: it holds no topic\n",
-                 Printable(help.Path()).c_str());
-    return 1;
-  }
   std::vector<int> order;
   if (options.sorted) {
     order = forms::SortedOrder(names, engine::NameCapitals());  // as the Search list sorts
@@ -27,6 +22,7 @@ int RunList(const Options& options) {
   }
   std::string out;
   for (int k : order) {
+    if (options.sorted && names[k].empty()) continue;  // Search does not list a nameless topic
     out += forms::ToUtf8(names[k]);
     out += '\n';
   }

@@ -38,11 +38,6 @@ int RunPrint(const Options& options) {
   bool cutLine = false;
   try {
     if (options.all) {
-      if (names.size() <= 1) {
-        std::fprintf(stderr, "vantrel: %s is not a valid help file: it holds no topic\n",
-                     shown.c_str());
-        return 1;
-      }
       for (size_t k = 1; k < names.size(); ++k)
         Write("# " + forms::ToUtf8(names[k]) + "\n" +
               TopicText(help, static_cast<int>(k), cutLine));

@@ -168,9 +168,13 @@ TEST(OptionsTest, CommandLineTextGoesIntoTheCodePage) {
        true},                            // É
       {"caf\xc3\xa9", "caf\x82", true},  // é
       {"\xe2\x82\xac", "?", false},      // € has no byte in the code page
-      {"\xe2\x96\xba", "?", false},      // ► is the glyph of a control byte only
-      {"a\tb", "a?b", false},            // a control character
-      {"caf\x82", "caf\x82", true},      // not UTF-8: taken as code-page bytes
+      // The glyphs printed for control bytes: the markers, a smiley (byte 1), DEL; a tab, a CR
+      // and a Ctrl+Z never print as theirs.
+      {"\xe2\x97\x84Mouse\xe2\x96\xba", "\x11Mouse\x10", true},
+      {"\xe2\x98\xba\xe2\x8c\x82", "\x01\x7f", true},
+      {"\xe2\x97\x8b\xe2\x99\xaa\xe2\x86\x92", "???", false},
+      {"a\tb", "a?b", false},        // a control character
+      {"caf\x82", "caf\x82", true},  // not UTF-8: taken as code-page bytes
       {"\x82\x1b", "\x82?", false},
   };
   for (const Case& c : cases) {

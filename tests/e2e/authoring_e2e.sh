@@ -56,6 +56,20 @@ for mode in --check --list "--print Contents"; do
   expect_err "vantrel: nowhere/Vantrel.HLP: cannot open the help file"
 done
 run 2 --check --sorted
+# A file without a topic is no help file to any mode that reads topics.
+mkdir n
+printf '%s\r\n' "no marker line" >n/Vantrel.HLP
+for mode in --list "--list --sorted" "--print --all" "--print Contents" "--find marker"; do
+  # shellcheck disable=SC2086
+  run 2 $mode n/
+  expect_err '/Vantrel.HLP: not a valid help file (no ".TOPIC:" line)'
+done
+# A nameless topic is in the file's list but not in the Search list's order, as in Search.
+printf '%s\r\n' ".TOPIC:" "Contents" ".TOPIC:" "" "x" ".TOPIC:" "B" >n/Vantrel.HLP
+run 0 --list n/
+expect_out $'Contents\n\nB'
+run 0 --list --sorted n/
+expect_out $'B\nContents'
 
 # --build: a source to a help file and back with --print --all.
 cat >src.txt <<'SRC'
