@@ -138,8 +138,15 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
       if (ok && !o.all && !allNext) ok = p.Value(name, inlineValue, o.topic);
       if (ok && allNext) o.all = true, ++p.i;
     } else if (name == "--build") {
-      ok = p.SetMode(Mode::Build, name) && p.Value(name, inlineValue, o.source);
+      ok = p.SetMode(Mode::Build, name);
+      // "--build --translit SOURCE" as well as "--build SOURCE --translit".
+      if (ok && !inlineValue && p.i + 1 < argc && std::strcmp(argv[p.i + 1], "--translit") == 0)
+        o.translit = true, ++p.i;
+      ok = ok && p.Value(name, inlineValue, o.source);
       if (ok && o.source.empty()) error = "--build needs a source file", ok = false;
+      // Another option where the source belongs: a file of such a name is written ./-name.
+      if (ok && !inlineValue && o.source.size() > 1 && o.source[0] == '-')
+        error = "--build needs its source file after it, not " + o.source, ok = false;
     } else if (name == "-o" || name == "--output") {
       ok = p.Value(name, inlineValue, o.outputDir);
       if (ok && o.outputDir.empty()) error = name + " needs a directory", ok = false;

@@ -78,6 +78,10 @@ TEST(OptionsTest, ModesAndTheirValues) {
   EXPECT_EQ(p.options.source, "src.txt");
   EXPECT_EQ(p.options.outputDir, "out/");
   EXPECT_TRUE(p.options.translit);
+  p = Parse({"--build", "--translit", "src.txt"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.options.source, "src.txt");
+  EXPECT_TRUE(p.options.translit);
 
   EXPECT_EQ(Parse({"-h"}).options.mode, cli::Mode::Help);
   EXPECT_EQ(Parse({"--list", "--sorted"}).options.mode, cli::Mode::List);
@@ -99,6 +103,7 @@ TEST(OptionsTest, BadUsageIsRefusedWithAReason) {
       {{"--print", "X", "--all"}, "--print takes a topic name or --all, not both"},
       {{"-o", "x/"}, "-o and --translit only go with --build"},
       {{"--build", "a.txt", "dir/"}, "--build takes its source file and -o DIR/ only"},
+      {{"--build", "-o", "out/", "a.txt"}, "--build needs its source file after it, not -o"},
       {{"--manual", "--file", "x"}, "--manual and --file name two help files"},
       {{"--file", "x", "dir/"}, "a directory cannot go with --file or --manual"},
       {{"--check=yes"}, "--check takes no value"},
