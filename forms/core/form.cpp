@@ -200,7 +200,8 @@ bool Form::ClickAccessKey(int keyCode) {
 
 bool Form::HandleKey(const InputEvent& ev) {
   if ((ev.shift & shift::Alt) && ev.keyCode != 0) {
-    if (ev.keyCode == key::F1 + 3 && controlBox_) {  // Alt+F4 closes through the control menu
+    // Alt+F4 alone closes through the control menu; with Ctrl or Shift it is another key.
+    if (ev.keyCode == key::F1 + 3 && ev.shift == shift::Alt && controlBox_) {
       App().Unload(*this);
       return true;
     }

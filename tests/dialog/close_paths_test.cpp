@@ -56,4 +56,17 @@ TEST_F(CloseTest, CancelEscAndTheControlMenuChangeNothing) {
   }
 }
 
+// Only Alt+F4 itself closes a dialog: F4 with Ctrl, Shift or both beside Alt is a key the
+// dialog has no use for.
+TEST_F(CloseTest, F4WithOtherModifiersLeavesTheDialogOpen) {
+  using forms::shift::Alt, forms::shift::Ctrl, forms::shift::Shift;
+  Visit({"alpha"});
+  for (int mods : {Alt | Ctrl, Alt | Shift, Alt | Ctrl | Shift, Ctrl, Shift, 0}) {
+    WhileOpen([&] { screen->Key(forms::key::F1 + 3, 0, mods); });
+    engine::HelpSearch();
+    EXPECT_GT(IdleCalls(), 1) << "modifiers " << mods << " closed the dialog";
+    EXPECT_EQ(Caption(), "Help: alpha") << mods;
+  }
+}
+
 }  // namespace
