@@ -211,6 +211,16 @@ void KeyDecoder::Process(bool flushing) {
 // (never while flushing).
 size_t KeyDecoder::DecodeAt(std::string_view s, bool flushing) {
   unsigned char b = static_cast<unsigned char>(s[0]);
+  if (skip_ == Skip::String) {  // the rest of an overlong control string, up to its end
+    if (b == '\a') {
+      skip_ = Skip::None;
+      return 1;
+    }
+    if (b != kEsc) return 1;
+    if (s.size() == 1 && !flushing) return 0;
+    skip_ = Skip::None;
+    if (s.size() > 1 && s[1] == '\\') return 2;  // any other Esc is read afresh
+  }
   if (skip_ != Skip::None) {
     // The rest of an overlong sequence: its bytes and its final byte are dropped; any other
     // byte ends it and is read afresh.
@@ -276,6 +286,8 @@ size_t KeyDecoder::DecodeEscape(std::string_view s, bool flushing) {
     Emit(*found);
     return best;
   }
+  if (s[1] == ']' || s[1] == 'P' || s[1] == '_' || s[1] == '^' || s[1] == 'X')
+    return DecodeString(s, flushing);
   if (s[1] == '[') return DecodeCsi(s, flushing);
   if (s[1] == 'O') return DecodeSs3(s, flushing);
   if (s[1] == kEsc) return DecodeAltPrefixed(s, flushing);
@@ -302,6 +314,26 @@ size_t KeyDecoder::DecodeAltPrefixed(std::string_view s, bool flushing) {
   for (size_t i = before; i < events_.size(); ++i)
     if (events_[i].kind == InputKind::Key) events_[i] = WithModifiers(events_[i], shift::Alt);
   return 1 + used;
+}
+
+// A control string (OSC, DCS, APC, PM, SOS), as terminals send in reply to queries: dropped
+// whole, up to its BEL or ST (Esc \\); an Esc inside ends it and is read afresh. The same two
+// bytes are also Alt and a key typed: when nothing follows in time, or what follows never ends
+// as a string does, they are that key and the rest is read as typed.
+size_t KeyDecoder::DecodeString(std::string_view s, bool flushing) {
+  constexpr size_t kMostString = 4096;
+  for (size_t i = 2; i < s.size(); ++i) {
+    if (s[i] == '\a') return i + 1;
+    if (s[i] == kEsc) {
+      if (i + 1 < s.size()) return s[i + 1] == '\\' ? i + 2 : i;
+      if (!flushing) return 0;
+      break;
+    }
+    if (i >= kMostString) return SkipOverlong(Skip::String, i);
+  }
+  if (!flushing) return 0;
+  Emit(TypedKey(static_cast<unsigned char>(s[1]), true));
+  return 2;
 }
 
 size_t KeyDecoder::DecodeCsi(std::string_view s, bool flushing) {

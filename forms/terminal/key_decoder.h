@@ -13,10 +13,10 @@ namespace forms {
 
 // Turns the bytes a terminal sends into input events: typed characters (UTF-8), Alt+key as
 // Esc before the key, key sequences (the terminfo entry's own first, then the xterm forms of
-// CSI and SS3 sequences, read by their grammar so that an unknown one is dropped whole) and
-// mouse reports (SGR and X10). An incomplete sequence is held back until more bytes come or
-// the caller says that none will (Flush). No byte of a report or of an unknown sequence ever
-// becomes a key.
+// CSI and SS3 sequences, read by their grammar so that an unknown one is dropped whole), mouse
+// reports (SGR and X10) and the control strings terminals send as replies (dropped whole). An
+// incomplete sequence is held back until more bytes come or the caller says that none will (Flush).
+// No byte of a report or of an unknown sequence ever becomes a key.
 class KeyDecoder {
  public:
   explicit KeyDecoder(const Terminfo& entry);
@@ -34,13 +34,14 @@ class KeyDecoder {
   size_t DecodeAltPrefixed(std::string_view s, bool flushing);
   size_t DecodeUtf8(std::string_view s, bool flushing, bool alt);
   size_t DecodeCsi(std::string_view s, bool flushing);
+  size_t DecodeString(std::string_view s, bool flushing);
   size_t DecodeSs3(std::string_view s, bool flushing);
   size_t DecodeX10(std::string_view s, bool flushing);
   size_t DecodeSgrMouse(std::string_view s, bool flushing);
   void InterpretCsi(std::string_view parameters, char final);
   void Mouse(int code, int x, int y, bool release);
   void Process(bool flushing);
-  enum class Skip { None, Csi, Ss3 };
+  enum class Skip { None, Csi, Ss3, String };
   size_t SkipOverlong(Skip kind, size_t used);
   void Emit(const InputEvent& ev) { events_.push_back(ev); }
 

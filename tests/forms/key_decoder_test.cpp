@@ -154,6 +154,23 @@ const Case kCases[] = {
      "k51/0/51 k49/0/49 k77/0/109"},  // a C1 CSI types nothing itself
     {"*", "\x9b", ""},
     {"*", "\xff\xe2\x82", ""},
+    // Control strings, as terminals send in reply to queries, go whole up to their end.
+    {"*", "\x1b]11;rgb:0000/0000/0000\x07", ""},
+    {"*", "\x1bP>|XTerm(367)\x1b\\", ""},
+    {"*", "\x1b_a\x1b\\\x1b^b\x1b\\\x1bXc\x1b\\", ""},
+    {"*",
+     "\x1b]0;title\x07"
+     "b",
+     "k66/0/98"},
+    {"*", "\x1b]0;t\x1b[A", "k38/0/0"},  // an Esc inside ends it and is read afresh
+    {"*",
+     "\x1b]" + std::string(5000, 'x') +
+         "\x07"
+         "b",
+     "k66/0/98"},
+    // The same two bytes alone, or never ended as a string, are Alt and a key.
+    {"*", "\x1bP", "k80/5/0"},
+    {"*", "\x1b]ab", "k93/4/0 k65/0/97 k66/0/98"},
     // Mouse reports: SGR and X10, never keys.
     {"*", "\x1b[<0;10;5M", "down1@9,4"},
     {"*", "\x1b[<0;10;5m", "up1@9,4"},
