@@ -12,16 +12,10 @@
 namespace cli {
 namespace {
 
-// A topic's text as Copy... puts the whole topic on the clipboard: every line followed by a
-// CR, then turned into UTF-8 with LF line ends.
+// A topic's text as Copy... puts the whole topic on the clipboard, turned into UTF-8 with LF
+// line ends.
 std::string TopicText(const IndexedHelp& help, int k, bool& cutLine) {
-  std::string text;
-  const std::vector<std::string> lines = help.Lines(k, cutLine);
-  for (size_t j = 1; j < lines.size(); ++j) {
-    text += lines[j];
-    text += '\r';
-  }
-  return forms::TextToUtf8(text);
+  return forms::TextToUtf8(engine::TopicText(help.Lines(k, cutLine)));
 }
 
 void Write(const std::string& text) {

@@ -74,4 +74,17 @@ std::vector<std::string> ReadTopicLines(int fileNum, const TopicEntry& entry, bo
   return lines;
 }
 
+size_t TopicTextSize(const std::vector<std::string>& lines) {
+  size_t size = 0;
+  for (size_t i = 1; i < lines.size(); ++i) size += lines[i].size() + 1;
+  return size;
+}
+
+std::string TopicText(const std::vector<std::string>& lines) {
+  std::string text;
+  text.reserve(TopicTextSize(lines));
+  for (size_t i = 1; i < lines.size(); ++i) text.append(lines[i]).push_back('\r');
+  return text;
+}
+
 }  // namespace engine

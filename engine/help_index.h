@@ -35,4 +35,8 @@ int FindTopic(const std::vector<std::string>& names, std::string_view name);
 // cannot be read and std::bad_alloc when memory runs out.
 std::vector<std::string> ReadTopicLines(int fileNum, const TopicEntry& entry, bool& cutLine);
 
+// A topic's whole text as Copy... takes it: its lines (indices 1..) each followed by a CR.
+size_t TopicTextSize(const std::vector<std::string>& lines);
+std::string TopicText(const std::vector<std::string>& lines);
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "dialog/help_utils_form.h"
 #include "engine/help.h"
+#include "engine/help_index.h"
 #include "engine/messages.h"
 #include "forms/core/application.h"
 #include "window/help_main_form.h"
@@ -13,26 +14,10 @@ namespace {
 // nobody can use in a dialog.
 constexpr size_t kMaxCopyBytes = size_t{16} << 20;
 
-// The size of the topic's text: its lines, each followed by a carriage return.
-size_t CopySize(const engine::HelpState& s) {
-  size_t size = 0;
-  for (int i = 1; i <= engine::UpperBound(s.TopicLines); ++i) size += s.TopicLines[i].size() + 1;
-  return size;
-}
-
-// The topic's lines, each followed by a carriage return, the last one included.
-std::string CopyText(const engine::HelpState& s) {
-  std::string text;
-  text.reserve(CopySize(s));
-  for (int i = 1; i <= engine::UpperBound(s.TopicLines); ++i)
-    text.append(s.TopicLines[i]).push_back('\r');
-  return text;
-}
-
 }  // namespace
 
 void ShowCopyBox() {
-  if (CopySize(engine::State()) > kMaxCopyBytes)
+  if (engine::TopicTextSize(engine::State().TopicLines) > kMaxCopyBytes)
     return engine::HelpMessage(engine::kMsgTopicTooLargeToCopy);
   // The first reference loads the dialog, centred at its design width.
   dialog::frmHelpUtils().SetWidth(63);
@@ -47,7 +32,7 @@ void ShowCopyBox() {
   form.lblSelectTopic.SetVisible(false);
   form.lblSelectText.SetVisible(true);
   form.CentreOnScreen();
-  form.txtCopyArea.SetText(CopyText(engine::State()));
+  form.txtCopyArea.SetText(engine::TopicText(engine::State().TopicLines));
   // The OK handler has put the text on the clipboard; the tag is not read.
   form.Show(true);
   forms::App().Unload(dialog::frmHelpUtils());
