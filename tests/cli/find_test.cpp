@@ -3,30 +3,20 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "cli/cli.h"
 #include "forms/files/file_services.h"
+#include "support/temp_dir_fixture.h"
 
 namespace {
 
 // Runs --find on a help file written to a temporary directory, catching what it writes.
-class RunFindTest : public ::testing::Test {
+class RunFindTest : public testing_support::TempDirFixture {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vantrel-cli-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  void TearDown() override {
-    forms::CloseAll();
-    std::filesystem::remove_all(dir_);
-  }
-  void Write(const std::string& bytes) {
-    std::ofstream(dir_ + "/Vantrel.HLP", std::ios::binary) << bytes;
-  }
+  void Write(const std::string& bytes) { WriteFile("Vantrel.HLP", bytes); }
   // The exit status; out and err get standard output and standard error.
   int Find(const std::string& words, const std::string& file = "") {
     cli::Options o;
@@ -57,7 +47,7 @@ class RunFindTest : public ::testing::Test {
     return s.str();
   }
 
-  std::string dir_, out, err;
+  std::string out, err;
 };
 
 TEST_F(RunFindTest, PrintsEveryHitAsTopicLineTextInUtf8) {

@@ -12,6 +12,7 @@
 
 #include "cli/scan_aside.h"
 #include "forms/files/file_services.h"
+#include "support/temp_dir_fixture.h"
 
 namespace {
 
@@ -27,30 +28,20 @@ std::string Help(std::initializer_list<std::string> lines) {
   return out;
 }
 
-class HelpCheckTest : public ::testing::Test {
+class HelpCheckTest : public testing_support::TempDirFixture {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vantrel-check-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    forms::CloseAll();
-  }
   void TearDown() override {
     cli::ScanAside::UseThread(true);
-    forms::CloseAll();
-    std::filesystem::remove_all(dir_);
+    TempDirFixture::TearDown();
   }
   // The diagnostics of a check of bytes, as printed for a file named F.
   std::vector<std::string> Check(const std::string& bytes, cli::CheckSummary* summary = nullptr) {
-    std::filesystem::remove(Path());
-    std::ofstream(Path(), std::ios::binary) << bytes;
+    WriteFile("Vantrel.HLP", bytes);
     return CheckFile(summary);
   }
   std::string Path() const { return dir_ + "/Vantrel.HLP"; }
   std::vector<std::string> CheckFile(cli::CheckSummary* summary = nullptr) {
-    const std::string path = Path();
-    const int num = forms::FreeFile();
-    EXPECT_TRUE(forms::OpenForInput(num, path));
+    const int num = OpenFile(Path());
     std::vector<std::string> out;
     cli::CheckOutput output;
     output.report = [&](const cli::Diagnostic& d) { out.push_back(cli::FormatDiagnostic("F", d)); };
@@ -59,7 +50,6 @@ class HelpCheckTest : public ::testing::Test {
     if (summary) *summary = s;
     return out;
   }
-  std::string dir_;
 };
 
 // A small sound file: Contents refers to A, A to B, B back to Contents.
@@ -206,18 +196,13 @@ TEST_F(HelpCheckTest, LimitsThatCutTheFile) {
 
   // A file larger than the positions the format has: a sparse file of NUL bytes past its
   // first lines, with a reference to a missing topic beyond the limit.
-  {
-    const std::string head = Help({".TOPIC:", "Contents", "x"});
-    std::filesystem::remove(Path());
-    std::ofstream(Path(), std::ios::binary) << head;
-    std::filesystem::resize_file(Path(), uint64_t{forms::kMaxFilePos} - 2);
-    std::ofstream(Path(), std::ios::binary | std::ios::app) << "ab\r\n{Nowhere}\r\n";
-    EXPECT_EQ(CheckFile(), std::vector<std::string>{
-                               "F:4:1: warning: the file is larger than 2 GB: the viewer reads its "
-                               "first 2147483647 bytes, so the rest of this line and every line "
-                               "after it are never shown"});
-    std::filesystem::remove(Path());
-  }
+  WriteFile("Vantrel.HLP", Help({".TOPIC:", "Contents", "x"}));
+  std::filesystem::resize_file(Path(), uint64_t{forms::kMaxFilePos} - 2);
+  std::ofstream(Path(), std::ios::binary | std::ios::app) << "ab\r\n{Nowhere}\r\n";
+  EXPECT_EQ(CheckFile(), std::vector<std::string>{
+                             "F:4:1: warning: the file is larger than 2 GB: the viewer reads its "
+                             "first 2147483647 bytes, so the rest of this line and every line "
+                             "after it are never shown"});
 
   std::string longTopic = Help({".TOPIC:", "Contents"});
   for (int i = 1; i <= 32767; ++i) longTopic += "x\r\n";

@@ -2,37 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "forms/files/file_services.h"
+#include "support/temp_dir_fixture.h"
 
 namespace {
 
-class ScanAsideTest : public ::testing::Test {
+class ScanAsideTest : public testing_support::TempDirFixture {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vantrel-scan-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    forms::CloseAll();
-  }
   void TearDown() override {
     cli::ScanAside::UseThread(true);
-    forms::CloseAll();
-    std::filesystem::remove_all(dir_);
+    TempDirFixture::TearDown();
   }
-  int Open(const std::string& bytes) {
-    const std::string path = dir_ + "/Vantrel.HLP";
-    std::ofstream(path, std::ios::binary) << bytes;
-    const int num = forms::FreeFile();
-    EXPECT_TRUE(forms::OpenForInput(num, path));
-    return num;
-  }
+  int Open(const std::string& bytes) { return OpenFile(WriteFile("Vantrel.HLP", bytes)); }
   // Every event of a scan as one line of text.
   std::vector<std::string> Events(int num, int64_t markers) {
     std::vector<std::string> out;
@@ -47,7 +32,6 @@ class ScanAsideTest : public ::testing::Test {
         });
     return out;
   }
-  std::string dir_;
 };
 
 // A file of many batches: thousands of topics, each with a reference and a wide line.

@@ -1,11 +1,7 @@
 #include "engine/find_text.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +10,7 @@
 #include "engine/names.h"
 #include "forms/files/file_services.h"
 #include "forms/files/read_buffer.h"
+#include "support/temp_dir_fixture.h"
 
 namespace {
 
@@ -38,21 +35,11 @@ Hit Brief(const FindHit& h) {
 }
 
 // A help file written to a temporary directory, opened and indexed as the viewer does it.
-class FindTextTest : public ::testing::Test {
+class FindTextTest : public testing_support::TempDirFixture {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vantrel-find-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  void TearDown() override {
-    forms::CloseAll();
-    std::filesystem::remove_all(dir_);
-  }
   void Open(const std::string& bytes) {
     forms::CloseAll();
-    std::ofstream(dir_ + "/Vantrel.HLP", std::ios::binary) << bytes;
-    fileNum_ = forms::FreeFile();
-    ASSERT_TRUE(forms::OpenForInput(fileNum_, dir_ + "/Vantrel.HLP"));
+    fileNum_ = OpenFile(WriteFile("Vantrel.HLP", bytes));
     engine::BuildIndex(fileNum_, index_, names_);
   }
   std::vector<FindHit> FindAll(const std::string& words) {

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "forms/files/file_services.h"
+#include "support/temp_dir_fixture.h"
 #include "tests/fuzz/plain_reading.h"
 
 namespace {
@@ -235,25 +234,9 @@ Index ScanIndex(const std::string& bytes, const Split& split, uint32_t seed,
   return x;
 }
 
-class TopicScannerTest : public ::testing::Test {
+class TopicScannerTest : public testing_support::TempDirFixture {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vantrel_scanner_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  Index Reference(const std::string& bytes) {
-    const std::string path = dir_ + "/Vantrel.HLP";
-    // A new file each time: overwriting one in place makes ext4 flush it to disk on close.
-    std::filesystem::remove(path);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return ReadIndex(path);
-  }
-  std::string dir_;
+  Index Reference(const std::string& bytes) { return ReadIndex(WriteFile("Vantrel.HLP", bytes)); }
 };
 
 std::string Repeat(char c, size_t n) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "forms/files/read_buffer.h"
+#include "support/temp_dir_fixture.h"
 
 namespace {
 
@@ -22,38 +23,7 @@ using forms::kMaxFilePos;
 using forms::kMaxLineBytes;
 using forms::kReadBufferBytes;
 
-// A fresh directory under /tmp, removed with everything in it at the end of the test; the file
-// table is emptied before and after.
-class FileServicesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    forms::CloseAll();
-    char tmpl[] = "/tmp/vantrel_files_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    forms::CloseAll();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = dir_ + "/" + name;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-
-  // Opens path under the lowest free number; fails the test when it does not open.
-  int Open(const std::string& path) {
-    const int num = forms::FreeFile();
-    EXPECT_TRUE(forms::OpenForInput(num, path)) << path;
-    return num;
-  }
-
-  std::string dir_;
-};
+using FileServicesTest = testing_support::TempDirFixture;
 
 using FileServicesLines = FileServicesTest;
 using FileServicesSeek = FileServicesTest;
@@ -146,7 +116,7 @@ TEST_F(FileServicesLines, FollowTheLineRule) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const int num = Open(Write("t.txt", c.bytes));
+    const int num = OpenFile(WriteFile("t.txt", c.bytes));
     EXPECT_EQ(forms::Seek(num), 1);
     EXPECT_EQ(forms::Eof(num), c.lines.empty());
     EXPECT_EQ(ReadAll(num), c.lines);
@@ -167,7 +137,7 @@ TEST_F(FileServicesLines, LongLinesAreCutAndTheNextLineFollows) {
   for (const Case& c : {Case{0, 40000}, Case{0, 32767}, Case{0, 32768}, Case{7, 40000}}) {
     SCOPED_TRACE(std::to_string(c.nulsInFront) + " NULs, " + std::to_string(c.length));
     const std::string first = std::string(c.nulsInFront, '\0') + std::string(c.length, 'x');
-    const int num = Open(Write("long.txt", first + "\r\nnext\r\n"));
+    const int num = OpenFile(WriteFile("long.txt", first + "\r\nnext\r\n"));
     const int64_t afterFirst = static_cast<int64_t>(first.size()) + 3;
     EXPECT_EQ(ReadAll(num),
               (std::vector<Line>{{std::string(std::min(c.length, kMaxLineBytes), 'x'), afterFirst},
@@ -195,7 +165,7 @@ TEST_F(FileServicesLines, NulRunsAreDroppedAndCutsAreReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const int num = Open(Write("nul.txt", c.line + "\r\nnext\r\n"));
+    const int num = OpenFile(WriteFile("nul.txt", c.line + "\r\nnext\r\n"));
     std::string line;
     bool cut = !c.cut;
     ASSERT_TRUE(forms::LineInput(num, line, &cut));
@@ -220,7 +190,7 @@ TEST_F(FileServicesLines, LineEndOnTheBufferBoundary) {
       const size_t crOffset = kReadBufferBytes - 1 + k;
       bytes += std::string(crOffset - bytes.size(), 't');
       bytes += ending + "next\r\n";
-      const int num = Open(Write("boundary.txt", bytes));
+      const int num = OpenFile(WriteFile("boundary.txt", bytes));
       const std::vector<Line> lines = ReadAll(num);
       ASSERT_EQ(lines.size(), shortLines + 2);
       EXPECT_EQ(lines[shortLines - 1], (Line{std::string(99, 'y'), int64_t(shortLines) * 101 + 1}));
@@ -253,7 +223,7 @@ TEST_F(FileServicesLines, LargeMixedFileMatchesTheReference) {
       bytes += std::string(kMaxLineBytes - 5 + rng() % 10, 'L');
     }
   }
-  const int num = Open(Write("mixed.txt", bytes));
+  const int num = OpenFile(WriteFile("mixed.txt", bytes));
   const std::vector<Line> expected = ReferenceLines(bytes);
   ASSERT_EQ(ReadAll(num), expected);
 
@@ -267,7 +237,7 @@ TEST_F(FileServicesLines, LargeMixedFileMatchesTheReference) {
 }
 
 TEST_F(FileServicesSeek, SetPositionIsExact) {
-  const int num = Open(Write("s.txt", "first\r\nsecond\r\nthird"));
+  const int num = OpenFile(WriteFile("s.txt", "first\r\nsecond\r\nthird"));
   std::string line;
   forms::Seek(num, 3);
   EXPECT_EQ(forms::Seek(num), 3);
@@ -295,7 +265,7 @@ TEST_F(FileServicesSeek, SetPositionIsExact) {
 }
 
 TEST_F(FileServicesSeek, BytesPastMaxFilePosAreAbsent) {
-  const std::string path = Write("sparse.bin", "");
+  const std::string path = WriteFile("sparse.bin", "");
   const int fd = ::open(path.c_str(), O_WRONLY);
   ASSERT_GE(fd, 0);
   if (::ftruncate(fd, kMaxFilePos + 100) != 0) {
@@ -305,7 +275,7 @@ TEST_F(FileServicesSeek, BytesPastMaxFilePosAreAbsent) {
   // 1-based positions kMaxFilePos - 1 and kMaxFilePos hold "AB"; "CD\r\n" lies past the limit.
   ASSERT_EQ(::pwrite(fd, "ABCD\r\n", 6, kMaxFilePos - 2), 6);
   ::close(fd);
-  const int num = Open(path);
+  const int num = OpenFile(path);
   forms::Seek(num, kMaxFilePos - 1);
   std::string line;
   ASSERT_TRUE(forms::LineInput(num, line));
@@ -319,13 +289,13 @@ TEST_F(FileServicesSeek, BytesPastMaxFilePosAreAbsent) {
 }
 
 TEST_F(FileServicesNumbers, FreeFileReusesTheLowestNumber) {
-  const std::string path = Write("n.txt", "line\r\n");
+  const std::string path = WriteFile("n.txt", "line\r\n");
   EXPECT_EQ(forms::FreeFile(), 1);
-  for (int expected : {1, 2, 3}) EXPECT_EQ(Open(path), expected);
+  for (int expected : {1, 2, 3}) EXPECT_EQ(OpenFile(path), expected);
   forms::Close(2);
   EXPECT_FALSE(forms::IsOpen(2));
   EXPECT_EQ(forms::FreeFile(), 2);
-  EXPECT_EQ(Open(path), 2);
+  EXPECT_EQ(OpenFile(path), 2);
   EXPECT_EQ(forms::FreeFile(), 4);
   forms::Close(1);
   forms::Close(3);
@@ -338,8 +308,8 @@ TEST_F(FileServicesNumbers, FreeFileReusesTheLowestNumber) {
 TEST_F(FileServicesNumbers, ManyFilesOpenAtOnce) {
   std::vector<std::string> paths;
   for (int i = 1; i <= 300; ++i)
-    paths.push_back(Write(std::to_string(i), std::to_string(i) + "\r\n"));
-  for (int i = 1; i <= 300; ++i) ASSERT_EQ(Open(paths[i - 1]), i);
+    paths.push_back(WriteFile(std::to_string(i), std::to_string(i) + "\r\n"));
+  for (int i = 1; i <= 300; ++i) ASSERT_EQ(OpenFile(paths[i - 1]), i);
   std::string line;
   for (int i : {300, 1, 255, 17}) {
     ASSERT_TRUE(forms::LineInput(i, line));
@@ -359,8 +329,8 @@ TEST_F(FileServicesNumbers, NumbersNotOpenThrowAndBusyNumbersDoNotOpen) {
     EXPECT_THROW(forms::ReadBlock(num), FileError);
     EXPECT_NO_THROW(forms::Close(num));
   }
-  const std::string a = Write("a.txt", "a\r\n");
-  const std::string b = Write("b.txt", "b\r\n");
+  const std::string a = WriteFile("a.txt", "a\r\n");
+  const std::string b = WriteFile("b.txt", "b\r\n");
   EXPECT_FALSE(forms::OpenForInput(0, a));
   EXPECT_FALSE(forms::OpenForInput(-3, a));
   ASSERT_TRUE(forms::OpenForInput(5, a));
@@ -378,7 +348,7 @@ TEST_F(FileServicesBlock, ReadBlockSeesEveryByte) {
     c = static_cast<char>(rng() % 256);
     if (c == '\x1a') c = '\r';
   }
-  const int num = Open(Write("block.bin", body + "\x1a" + "after"));
+  const int num = OpenFile(WriteFile("block.bin", body + "\x1a" + "after"));
   std::string seen;
   for (std::string_view block; !(block = forms::ReadBlock(num)).empty();) {
     EXPECT_LE(block.size(), kReadBufferBytes);
@@ -390,7 +360,7 @@ TEST_F(FileServicesBlock, ReadBlockSeesEveryByte) {
   EXPECT_EQ(forms::ReadBlock(num), "");
 
   // A block starts where the last line ended.
-  const int small = Open(Write("small.txt", "a\r\nbcd\r\n\x1a"));
+  const int small = OpenFile(WriteFile("small.txt", "a\r\nbcd\r\n\x1a"));
   std::string line;
   ASSERT_TRUE(forms::LineInput(small, line));
   EXPECT_EQ(forms::ReadBlock(small), "bcd\r\n\x1a");
@@ -405,7 +375,7 @@ TEST_F(FileServicesBlock, ViewBlockSeesEveryByte) {
   std::mt19937 rng(11);
   std::string body(2 * forms::kViewBytes + 5000, '\0');
   for (char& c : body) c = static_cast<char>(rng() % 256);
-  const int num = Open(Write("view.bin", body));
+  const int num = OpenFile(WriteFile("view.bin", body));
   std::string line;
   ASSERT_TRUE(forms::LineInput(num, line));  // a start that is on no page
   std::string seen(body.substr(0, static_cast<size_t>(forms::Seek(num) - 1)));
@@ -429,8 +399,8 @@ TEST_F(FileServicesBlock, ViewBlockSeesEveryByte) {
 // are gone, and says that it changed, rather than stopping the process.
 TEST_F(FileServicesErrors, FileCutShortWhileViewedShowsNuls) {
   const std::string body(3 * 65536, 'v');
-  const std::string path = Write("viewcut.txt", body);
-  const int num = Open(path);
+  const std::string path = WriteFile("viewcut.txt", body);
+  const int num = OpenFile(path);
   const std::string_view view = forms::ViewBlock(num);
   ASSERT_EQ(view.size(), body.size());
   ASSERT_EQ(::truncate(path.c_str(), 100), 0);
@@ -441,15 +411,15 @@ TEST_F(FileServicesErrors, FileCutShortWhileViewedShowsNuls) {
   EXPECT_TRUE(forms::FileChanged(num));
 
   // Cut within its last page, where the system shows zeros without a fault.
-  const std::string small = Write("viewcut2.txt", std::string(5000, 'w'));
-  const int other = Open(small);
+  const std::string small = WriteFile("viewcut2.txt", std::string(5000, 'w'));
+  const int other = OpenFile(small);
   EXPECT_EQ(forms::ViewBlock(other).size(), 5000u);
   ASSERT_EQ(::truncate(small.c_str(), 4500), 0);
   EXPECT_TRUE(forms::FileChanged(other));
 }
 
 TEST_F(FileServicesOpen, FailuresReturnFalse) {
-  Write("file.txt", "x");
+  WriteFile("file.txt", "x");
   const std::string fifo = dir_ + "/fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
   for (const std::string& path :
@@ -463,8 +433,8 @@ TEST_F(FileServicesOpen, FailuresReturnFalse) {
 
 TEST_F(FileServicesOpen, NoReadPermissionFails) {
   ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
-  const std::string locked = Write("locked.txt", "secret\r\n");
-  const std::string open = Write("open.txt", "open\r\n");
+  const std::string locked = WriteFile("locked.txt", "secret\r\n");
+  const std::string open = WriteFile("open.txt", "open\r\n");
   ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
   if (::geteuid() != 0) {
     EXPECT_FALSE(forms::OpenForInput(1, locked));
@@ -481,10 +451,10 @@ TEST_F(FileServicesOpen, NoReadPermissionFails) {
 }
 
 TEST_F(FileServicesPaths, ResolveWithoutRegardToCase) {
-  Write("docs/Vantrel.HLP", ".TOPIC:\r\nContents\r\n");
-  Write("examples/vantrel.ini", "ini\r\n");
-  Write("amb/ReadMe", "1");
-  Write("amb/readme", "2");
+  WriteFile("docs/Vantrel.HLP", ".TOPIC:\r\nContents\r\n");
+  WriteFile("examples/vantrel.ini", "ini\r\n");
+  WriteFile("amb/ReadMe", "1");
+  WriteFile("amb/readme", "2");
   const int saved = ::open(".", O_RDONLY | O_DIRECTORY);
   ASSERT_GE(saved, 0);
   ASSERT_EQ(::chdir(dir_.c_str()), 0);
@@ -597,7 +567,7 @@ TEST_F(FileServicesErrors, ReadErrorsAfterOpenThrow) {
   forms::Close(1);
 
   // A directory put in place of the open file's descriptor: read(2) fails with EISDIR.
-  const std::string path = Write("f.txt", "line\r\n");
+  const std::string path = WriteFile("f.txt", "line\r\n");
   const int probe = ::open("/dev/null", O_RDONLY);
   ASSERT_GE(probe, 0);
   ::close(probe);
@@ -612,8 +582,8 @@ TEST_F(FileServicesErrors, ReadErrorsAfterOpenThrow) {
 }
 
 TEST_F(FileServicesErrors, FileCutShortUnderAnOpenHandleJustEnds) {
-  const std::string path = Write("cut.txt", "abc\r\n" + std::string(100000, 'z'));
-  const int num = Open(path);
+  const std::string path = WriteFile("cut.txt", "abc\r\n" + std::string(100000, 'z'));
+  const int num = OpenFile(path);
   ASSERT_EQ(::truncate(path.c_str(), 5), 0);
   EXPECT_EQ(ReadAll(num), (std::vector<Line>{{"abc", 6}}));
   std::string line;

@@ -3,26 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/temp_dir_fixture.h"
+
 namespace {
 
-class AtomicFileTest : public ::testing::Test {
+class AtomicFileTest : public testing_support::TempDirFixture {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vantrel-writer-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   size_t Files() const {
     size_t n = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir_)) n += !entry.is_directory();
     return n;
   }
-  std::string dir_;
 };
 
 // A signal that ends the program while the help file is being written takes the temporary file

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,9 +18,12 @@
 #include "window/help_main_form.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // One directory for the whole run, removed when the fuzzer exits.
+  static char tmpl[] = "/tmp/vantrel-fuzz-XXXXXX";
   static const std::string dir = [] {
-    char tmpl[] = "/tmp/vantrel-fuzz-XXXXXX";
-    return std::string(mkdtemp(tmpl)) + "/";
+    if (mkdtemp(tmpl) == nullptr) std::abort();
+    std::atexit([] { std::filesystem::remove_all(tmpl); });
+    return std::string(tmpl) + "/";
   }();
   if (FILE* f = std::fopen((dir + "Vantrel.HLP").c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
