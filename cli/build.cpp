@@ -6,6 +6,7 @@
 #include "cli/help_check.h"
 #include "cli/help_source.h"
 #include "cli/source_build.h"
+#include "engine/command_line.h"
 #include "forms/files/file_services.h"
 #include "forms/files/file_writer.h"
 
@@ -31,19 +32,12 @@ bool ReadSource(const std::string& path, std::string& bytes) {
 
 // Where the help file goes: DIR/Vantrel.HLP for -o DIR/, else beside the source.
 std::string TargetPath(const Options& options) {
-  std::string dir = options.outputDir;
-  if (dir.empty()) {
-    const size_t slash = options.source.find_last_of("/\\");
-    dir = slash == std::string::npos ? "" : options.source.substr(0, slash + 1);
-  }
+  std::string dir =
+      options.outputDir.empty() ? engine::DirectoryPart(options.source) : options.outputDir;
   if (dir.empty()) return "Vantrel.HLP";
   dir = forms::ResolvePath(dir);
   if (dir.back() != '/') dir += '/';
   return dir + "Vantrel.HLP";
-}
-
-std::string Count(int64_t n, const char* what) {
-  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
 // Checks the built file as --check does, with what it finds told at the source's lines.
@@ -93,7 +87,7 @@ int RunBuild(const Options& options) {
     }
     if (build.Errors() > 0) {
       std::fprintf(stderr, "vantrel: %s: %s; %s not written\n", shown.c_str(),
-                   Count(build.Errors(), "error").c_str(), shownTarget.c_str());
+                   CountOf(build.Errors(), "error").c_str(), shownTarget.c_str());
       return 1;
     }
     forms::AtomicFile file;
@@ -110,8 +104,8 @@ int RunBuild(const Options& options) {
     }
     if (summary.errors > 0) {
       std::fprintf(stderr, "vantrel: %s: %s, %s; %s not written\n", shown.c_str(),
-                   Count(summary.errors, "error").c_str(),
-                   Count(summary.warnings, "warning").c_str(), shownTarget.c_str());
+                   CountOf(summary.errors, "error").c_str(),
+                   CountOf(summary.warnings, "warning").c_str(), shownTarget.c_str());
       return 1;
     }
     if (!file.Commit(why)) {
@@ -121,7 +115,7 @@ int RunBuild(const Options& options) {
     }
     if (summary.warnings > 0)
       std::fprintf(stderr, "vantrel: %s: %s\n", shown.c_str(),
-                   Count(summary.warnings, "warning").c_str());
+                   CountOf(summary.warnings, "warning").c_str());
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "vantrel: %s: not enough memory to build the help file\n", shown.c_str());
     return 2;

@@ -8,13 +8,6 @@
 #include "forms/files/file_services.h"
 
 namespace cli {
-namespace {
-
-std::string Count(int64_t n, const char* what) {
-  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
-
-}  // namespace
 
 int RunCheck(const Options& options) {
   const std::string path = HelpFilePath(options);
@@ -44,8 +37,8 @@ int RunCheck(const Options& options) {
   std::fflush(stdout);
   if (summary.errors + summary.warnings > 0)
     std::fprintf(stderr, "vantrel: %s: %s, %s\n", shown.c_str(),
-                 Count(summary.errors, "error").c_str(),
-                 Count(summary.warnings, "warning").c_str());
+                 CountOf(summary.errors, "error").c_str(),
+                 CountOf(summary.warnings, "warning").c_str());
   return summary.errors > 0 ? 1 : 0;
 }
 

@@ -502,6 +502,10 @@ CheckSummary CheckHelpFile(int fileNum, const CheckOutput& output) {
   return checker.Run(fileNum);
 }
 
+std::string CountOf(int64_t n, const char* what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
 std::string FormatDiagnostic(const std::string& file, const Diagnostic& d) {
   return file + ":" + std::to_string(d.line) + ":" + std::to_string(d.column) + ": " +
          (d.severity == Severity::Error ? "error" : "warning") + ": " + d.text;

@@ -44,4 +44,7 @@ CheckSummary CheckHelpFile(int fileNum, const CheckOutput& output);
 // "FILE:LINE:COLUMN: error|warning: text", the form compilers use.
 std::string FormatDiagnostic(const std::string& file, const Diagnostic& d);
 
+// "1 error", "3 warnings": a count of findings for the summary line.
+std::string CountOf(int64_t n, const char* what);
+
 }  // namespace cli
