@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli.h"
 #include "cli/help_source.h"
+#include "engine/help_index.h"
 #include "engine/names.h"
 #include "forms/core/code_page.h"
 #include "forms/core/list_box.h"
@@ -13,17 +15,19 @@ namespace cli {
 int RunList(const Options& options) {
   IndexedHelp help;
   if (!help.Open(options)) return 2;
-  const std::vector<std::string> names(help.Names().begin() + 1, help.Names().end());
-  std::vector<int> order;
+  std::vector<std::string> names;
   if (options.sorted) {
-    order = forms::SortedOrder(names, engine::NameCapitals());  // as the Search list sorts
+    // The names Search lists, in the order its sorted list gives them.
+    std::vector<std::string> listed;
+    for (int k : engine::ListedTopics(help.Names())) listed.push_back(help.Names()[k]);
+    for (int k : forms::SortedOrder(listed, engine::NameCapitals()))
+      names.push_back(std::move(listed[k]));
   } else {
-    for (size_t k = 0; k < names.size(); ++k) order.push_back(static_cast<int>(k));
+    names.assign(help.Names().begin() + 1, help.Names().end());
   }
   std::string out;
-  for (int k : order) {
-    if (options.sorted && names[k].empty()) continue;  // Search does not list a nameless topic
-    out += forms::ToUtf8(names[k]);
+  for (const std::string& name : names) {
+    out += forms::ToUtf8(name);
     out += '\n';
   }
   std::fwrite(out.data(), 1, out.size(), stdout);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 
 #include "engine/help_index.h"
+#include "engine/name_table.h"
 #include "engine/names.h"
 #include "forms/files/file_services.h"
 
@@ -190,19 +190,13 @@ TextFinder::TextFinder(int fileNum, const std::vector<TopicEntry>& index,
     for (int j = countB; j < 4; ++j) probe_.b[j] = probe_.b[countB - 1];
     scan_ = PickScan(countA == 3 ? 4 : countA, countB == 3 ? 4 : countB);
   }
-  // A topic is reachable when no earlier topic has its name, letter case aside: names are
-  // told apart by a hash of their capitals, and only names with equal hashes are compared.
+  // A topic is reachable when no earlier topic has its name, letter case aside: its name is
+  // the first to get its id in the table.
   reachable_.assign(names_.size(), false);
-  std::unordered_map<uint64_t, int> first;
-  first.reserve(names_.size());
+  NameTable first;
   for (size_t k = 1; k < names_.size(); ++k) {
-    const std::string& name = names_[k];
-    uint64_t hash = 14695981039346656037ULL;
-    for (char c : name) hash = (hash ^ capitals[static_cast<uint8_t>(c)]) * 1099511628211ULL;
-    auto [it, added] = first.emplace(hash, static_cast<int>(k));
-    reachable_[k] =
-        !name.empty() && (added || (!SameName(name, names_[static_cast<size_t>(it->second)]) &&
-                                    FindTopic(names_, name) == static_cast<int>(k)));
+    const int known = first.Size();
+    reachable_[k] = first.Intern(names_[k]) == known && !names_[k].empty();
   }
 }
 

@@ -74,6 +74,13 @@ std::vector<std::string> ReadTopicLines(int fileNum, const TopicEntry& entry, bo
   return lines;
 }
 
+std::vector<int> ListedTopics(const std::vector<std::string>& names) {
+  std::vector<int> listed;
+  for (size_t k = 1; k < names.size(); ++k)
+    if (!names[k].empty()) listed.push_back(static_cast<int>(k));
+  return listed;
+}
+
 size_t TopicTextSize(const std::vector<std::string>& lines) {
   size_t size = 0;
   for (size_t i = 1; i < lines.size(); ++i) size += lines[i].size() + 1;

@@ -29,6 +29,10 @@ IndexReport BuildIndex(int fileNum, std::vector<TopicEntry>& index,
 // The first topic, from 1, whose name equals name without regard to case; 0 when none does.
 int FindTopic(const std::vector<std::string>& names, std::string_view name);
 
+// The topics Search lists (from 1, in file order): every one but a topic with an empty name,
+// which cannot be chosen by name.
+std::vector<int> ListedTopics(const std::vector<std::string>& names);
+
 // The body lines of one topic at indices 1..LineCount (a topic without lines gives one empty
 // line), read from the open file by the line rule with their tabs expanded. Sets cutLine when
 // a line was longer than the format allows and was cut. Throws forms::FileError when a line

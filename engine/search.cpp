@@ -1,5 +1,6 @@
 #include "dialog/help_utils_form.h"
 #include "engine/help.h"
+#include "engine/help_index.h"
 #include "engine/messages.h"
 #include "forms/core/application.h"
 #include "window/help_main_form.h"
@@ -16,9 +17,7 @@ void HelpSearch() {
   }
   // The list is sorted: the names come out in alphabetical order, not in file order.
   forms::ListBox& list = dialog::frmHelpUtils().lstSearch;
-  // A topic without a name (a marker line that ends the file) cannot be chosen by name.
-  for (int i = 1; i <= UpperBound(s.TopicNames); ++i)
-    if (!s.TopicNames[i].empty()) list.AddEntry(s.TopicNames[i]);
+  for (int k : ListedTopics(s.TopicNames)) list.AddEntry(s.TopicNames[k]);
   list.SetSelectedIndex(0);
   dialog::frmHelpUtils().Show(true);
   // Read afresh: a close through the control menu has unloaded the dialog meanwhile.
