@@ -1,33 +1,37 @@
 #include "engine/draw_links.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/help.h"
 #include "forms/core/application.h"
-#include "window/help_main_form.h"
 
 namespace engine {
 
-void DrawMissingLinks(int top, int last, int left) {
+void PaintTopicSpan(forms::PictureBox& pct, int line, int column, int length, int top, int left,
+                    int colour) {
   const HelpState& s = State();
-  forms::PictureBox& pct = window::frmHelpMain().pctBackground;
-  const int width = pct.InnerWidth();
+  if (line < 1 || line < top || line > UpperBound(s.TopicLines)) return;
+  const std::string_view text = s.TopicLines[static_cast<size_t>(line)];
+  const int from = std::max(column, left);
+  const int to =
+      std::min({column + length, left + pct.InnerWidth(), static_cast<int>(text.size()) + 1});
+  if (from >= to) return;
+  pct.SetPrintRow(line - top);
+  pct.SetPrintColumn(from - left);
   const int saved = pct.ForeColor();
-  pct.SetForeColor(forms::App().Colors().Get(forms::ColorPanel::DisabledText));
+  pct.SetForeColor(colour);
+  pct.Print(text.substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from)), false);
+  pct.SetForeColor(saved);
+}
+
+void DrawMissingLinks(forms::PictureBox& pct, int top, int last, int left) {
+  const HelpState& s = State();
+  const int colour = forms::App().Colors().Get(forms::ColorPanel::DisabledText);
   auto it = std::lower_bound(s.MissingTopicLinks.begin(), s.MissingTopicLinks.end(), top,
                              [](const LinkSpan& span, int line) { return span.line < line; });
-  for (; it != s.MissingTopicLinks.end() && it->line <= last; ++it) {
-    // The part of the text that falls into the view.
-    const int from = std::max(it->column, left),
-              to = std::min(it->column + it->length, left + width);
-    if (from >= to || it->line > UpperBound(s.TopicLines)) continue;
-    const std::string_view line = s.TopicLines[it->line];
-    if (static_cast<size_t>(from - 1) >= line.size()) continue;
-    pct.SetPrintRow(it->line - top);
-    pct.SetPrintColumn(from - left);
-    pct.Print(line.substr(from - 1, to - from), false);
-  }
-  pct.SetForeColor(saved);
+  for (; it != s.MissingTopicLinks.end() && it->line <= last; ++it)
+    PaintTopicSpan(pct, it->line, it->column, it->length, top, left, colour);
 }
 
 }  // namespace engine

@@ -63,7 +63,7 @@ void HelpDrawTopic(const int16_t& topArg, const int16_t& leftArg) {
   for (int i = 0; i < pad; ++i) pct.Print(s.BlankLine);
   s.TopLine = Clamp16(top);
   s.LeftColumn = Clamp16(left);
-  DrawMissingLinks(top, last, left);
+  DrawMissingLinks(pct, top, last, left);
 
   if (s.LinkLine > 0 && top <= s.LinkLine && s.LinkLine <= last && HoldsLink(s)) {
     int linkColumn = s.LinkColumn, length = static_cast<int>(s.LinkTopic.size());
